@@ -1,0 +1,14 @@
+// The code start position as text, both ways.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace mv72 {
+
+// Decimal digits with an optional sign and nothing else, within the int range.
+std::optional<int> ParseWholeNumber(const std::wstring& text);
+
+std::wstring FormatWholeNumber(int value);
+
+} // namespace mv72

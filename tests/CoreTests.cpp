@@ -1,0 +1,190 @@
+// Pieces of the plug-in that a host cannot reach one at a time.
+#include "Text.h"
+#include "PluginLibrary.h"
+
+#include "Plugin/Bstr.h"
+#include "Plugin/RefPtr.h"
+#include "platform/Platform.h"
+#include "plugin/Messages.h"
+#include "settings/ComboItem.h"
+#include "settings/EnumeratorImpl.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#if !defined(_WIN32)
+#include <iconv.h>
+#endif
+
+namespace mv72::test {
+namespace {
+
+using host::Utf8;
+
+TEST(Enumerator, EmptyContainer) {
+    const std::vector<int> empty;
+    Plugin::CEnumeratorImpl<std::vector<int>> e(empty);
+    EXPECT_FALSE(e.HasCurrent());
+    e.MoveNext();
+    EXPECT_FALSE(e.HasCurrent());
+    e.Reset();
+    EXPECT_FALSE(e.HasCurrent());
+}
+
+TEST(Enumerator, TwoElementsEndAndReset) {
+    const std::vector<int> two = {10, 20};
+    Plugin::CEnumeratorImpl<std::vector<int>> e(two);
+    ASSERT_TRUE(e.HasCurrent());
+    EXPECT_EQ(e.GetCurrent(), 10);
+    e.MoveNext();
+    EXPECT_EQ(e.GetCurrent(), 20);
+    e.MoveNext();
+    EXPECT_FALSE(e.HasCurrent());
+    e.MoveNext();
+    EXPECT_FALSE(e.HasCurrent());
+    e.Reset();
+    ASSERT_TRUE(e.HasCurrent());
+    EXPECT_EQ(e.GetCurrent(), 10);
+}
+
+TEST(ComboItem, CountsPlainlyFromZero) {
+    auto* item = new Plugin::Detail::CComboItem(1, L"x");
+    EXPECT_EQ(item->RefCount(), 0);
+    item->AddRef();
+    item->AddRef();
+    EXPECT_EQ(item->RefCount(), 2);
+    EXPECT_FALSE(item->Release());
+    EXPECT_TRUE(item->Release());
+}
+
+TEST(ComboItem, TextIsANewStringEveryCallAndNeverNullWhenEmpty) {
+    auto item = Plugin::RefPtr<Plugin::IComboItem>::Share(new Plugin::Detail::CComboItem(7, L""));
+    const Plugin::UniqueBstr first(item->GetText());
+    const Plugin::UniqueBstr second(item->GetText());
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(first.get(), second.get());
+    EXPECT_EQ(::SysStringLen(first.get()), 0u);
+    EXPECT_EQ(first.get()[0], L'\0');
+    EXPECT_EQ(item->GetValue(), 7);
+}
+
+// Records AddRef and Release in one shared log.
+struct Counted final : Plugin::IRefCounted {
+    Counted(std::vector<std::string>& log, std::string name) : log(log), name(std::move(name)) {}
+    std::vector<std::string>& log;
+    std::string name;
+    int count = 1;
+    void AddRef() override { log.push_back("AddRef " + name), ++count; }
+    bool Release() override {
+        log.push_back("Release " + name);
+        return --count == 0;
+    }
+};
+
+TEST(RefPtr, AdoptShareReplaceAndDetach) {
+    std::vector<std::string> log;
+    Counted a(log, "a"), b(log, "b");
+    {
+        auto held = Plugin::RefPtr<Counted>::Adopt(&a);
+        EXPECT_TRUE(log.empty());
+        held = Plugin::RefPtr<Counted>::Share(&b);
+        EXPECT_EQ(held.Get(), &b); // stored before the old one goes
+        EXPECT_EQ(log, (std::vector<std::string>{"AddRef b", "Release a"}));
+        Counted* detached = held.Detach();
+        EXPECT_EQ(detached, &b);
+        EXPECT_FALSE(held);
+    }
+    EXPECT_EQ(log.size(), 2u);
+    EXPECT_EQ(b.count, 2);
+}
+
+TEST(Bstr, LengthAndTerminator) {
+    const Plugin::UniqueBstr text(::SysAllocString(L"abc"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(::SysStringLen(text.get()), 3u);
+    EXPECT_EQ(text.get()[3], L'\0');
+    const Plugin::UniqueBstr part(::SysAllocStringLen(L"abcdef", 2));
+    EXPECT_EQ(Plugin::ToWString(part), L"ab");
+    EXPECT_EQ(::SysAllocString(nullptr), nullptr);
+    ::SysFreeString(nullptr);
+#if !defined(_WIN32)
+    std::uint32_t bytes;
+    std::memcpy(&bytes, reinterpret_cast<char*>(text.get()) - 4, 4);
+    EXPECT_EQ(bytes, 3 * sizeof(wchar_t)); // the prefix counts bytes
+#endif
+}
+
+class Messages : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // On Windows the texts are the library's resources: read them from the built DLL.
+        platform::SetModuleHandle(PluginLibraryForMessages().Handle());
+    }
+    static const host::PluginLibrary& PluginLibraryForMessages() {
+        static const host::PluginLibrary library(host::PluginLibrary::DefaultPath());
+        return library;
+    }
+};
+
+TEST_F(Messages, AllTenByNumber) {
+    const std::vector<std::pair<MessageId, std::string>> expected = {
+        {kMsgCannotOpenFile, "Ошибка при открытии файла"},
+        {kMsgUnknownFormat, "Неизвестный формат файла"},
+        {kMsgCodeCategory, "Настройка чтения кода"},
+        {kMsgCodeStartPosLabel, "Начальная позиция кода"},
+        {kMsgErrorCaption, "Ошибка"},
+        {kMsgCodeStartPosRange, "Позиция должна быть числом в интервале от 1 до 39"},
+        {kMsgFormatCategory, "Установки формата"},
+        {kMsgModeLabel, "Режим работы"},
+        {kMsgModeAngleAndSlope, "Вертикальный угол, наклонное рас"
+                                "c"
+                                "тояние"},
+        {kMsgModeHeightAndHorizontal, "Превышение и горизонтальное проложение"},
+    };
+    for (const auto& [id, text] : expected) {
+        std::wstring loaded = L"previous";
+        EXPECT_TRUE(LoadMessage(id, loaded)) << id;
+        EXPECT_EQ(Utf8(loaded), text) << id;
+    }
+    const std::wstring mode1 = Message(kMsgModeAngleAndSlope);
+    EXPECT_EQ(mode1[mode1.size() - 7], L'c'); // Latin, U+0063
+}
+
+TEST_F(Messages, MissingNumberLeavesTheTextAlone) {
+    for (unsigned id : {0u, 100u, 111u, 1000u}) {
+        std::wstring text = L"previous";
+        EXPECT_FALSE(LoadMessage(MessageId(id), text)) << id;
+        EXPECT_EQ(text, L"previous");
+    }
+}
+
+TEST(OemDecoding, Code866) {
+    const std::string bytes = "A\x80\x9F\xA0\xAF\xE0\xEF\xF0\xF1\xF8\xFC\xB3";
+    EXPECT_EQ(platform::DecodeOemLine(bytes.data(), bytes.size()),
+              L"A\u0410\u042F\u0430\u043F\u0440\u044F\u0401\u0451\u00B0\u2116\u2502");
+    const std::string withNul("ab\0cd", 5);
+    EXPECT_EQ(platform::DecodeOemLine(withNul.data(), withNul.size()), L"ab");
+    EXPECT_EQ(platform::DecodeOemLine("", 0), L"");
+}
+
+#if !defined(_WIN32)
+// Every byte decodes as the system's own code page 866 converter decodes it.
+TEST(OemDecoding, AgreesWithIconvForEveryByte) {
+    iconv_t cd = iconv_open("WCHAR_T", "CP866");
+    ASSERT_NE(cd, iconv_t(-1));
+    for (int byte = 1; byte < 256; ++byte) {
+        char in = char(byte);
+        wchar_t out = 0;
+        char* inPtr = &in;
+        char* outPtr = reinterpret_cast<char*>(&out);
+        std::size_t inLeft = 1, outLeft = sizeof out;
+        ASSERT_NE(iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft), std::size_t(-1)) << byte;
+        EXPECT_EQ(platform::DecodeOemLine(&in, 1), std::wstring(1, out)) << byte;
+    }
+    iconv_close(cd);
+}
+#endif
+
+} // namespace
+} // namespace mv72::test

@@ -1,0 +1,186 @@
+// Importing files through the built library: reading, decoding, line and progress reports,
+// the two file messages, and failures.
+#include "Host.h"
+#include "Text.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace mv72::test {
+namespace {
+
+using Calls = std::vector<std::string>;
+
+const std::string kCannotOpen = "ReportError(Ошибка при открытии файла)";
+const std::string kUnknownFormat = "ReportError(Неизвестный формат файла)";
+
+std::string Station(const std::string& name) {
+    return "S|" + name + "|00000||||||";
+}
+
+TEST(ImportFile, MissingFileReportsMessage101AndNothingElse) {
+    TempDir dir;
+    const std::wstring path = WidePath(dir.Path() / "missing.txt");
+    auto plugin = NewPlugin();
+    FileList files({path});
+    RecordingTarget target;
+    plugin->Import(&files, &target);
+    EXPECT_EQ(target.calls, (Calls{"BeginFile(" + Utf8(path) + ")", kCannotOpen}));
+    EXPECT_EQ(target.converters->created, 0);
+}
+
+TEST(ImportFile, EmptyFileIsAnUnknownFormat) {
+    const auto target = ImportBytes("");
+    EXPECT_EQ(
+        Calls(target->calls.begin() + 1, target->calls.end()),
+        (Calls{"GetConverterFactory", "SetProgress(100)", "SetCurrentLine(-1)", kUnknownFormat}));
+    EXPECT_EQ(target->converters->events, (Calls{"GetAngleConverter(1)", "GetDistanceConverter(0)",
+                                                 "Release d0", "Release a1", "Release factory"}));
+    EXPECT_EQ(target->converters->live, 0);
+}
+
+TEST(ImportFile, LinesAreReportedBeforeParsingAndProgressAfter) {
+    const auto target = ImportBytes(FieldBook({Station("A"), Station("B"), Station("C")}));
+    EXPECT_EQ(Calls(target->calls.begin() + 1, target->calls.end()),
+              (Calls{"GetConverterFactory", "SetCurrentLine(0)", "BeginStation(A)",
+                     "SetProgress(33.333332)", "SetCurrentLine(1)", "BeginStation(B)",
+                     "SetProgress(66.666664)", "SetCurrentLine(2)", "BeginStation(C)",
+                     "SetProgress(100)", "SetProgress(100)"}));
+}
+
+TEST(ImportFile, NonRecordLinesAreReportedThenUnknownFormat) {
+    const auto target = ImportBytes("header\r\nfooter");
+    EXPECT_EQ(
+        Calls(target->calls.begin() + 2, target->calls.end()),
+        (Calls{"SetCurrentLine(0)", "SetProgress(50)", "SetCurrentLine(1)", "SetProgress(100)",
+               "SetProgress(100)", "SetCurrentLine(-1)", kUnknownFormat}));
+}
+
+struct ReadingCase {
+    const char* name;
+    std::string bytes;
+    int lines;  // lines handed to the parser
+    Calls data; // what the records delivered
+};
+
+class Reading : public ::testing::TestWithParam<ReadingCase> {};
+
+TEST_P(Reading, TextModeRules) {
+    const ReadingCase& c = GetParam();
+    const auto target = ImportBytes(c.bytes);
+    int lines = 0;
+    for (const std::string& call : target->calls)
+        lines += call.rfind("SetCurrentLine(", 0) == 0 && call != "SetCurrentLine(-1)";
+    EXPECT_EQ(lines, c.lines);
+    Calls data = target->Data();
+    EXPECT_EQ(data, c.data);
+}
+
+const std::string S = "S|A|00000||||||";
+const std::string T = "S|B|00000||||||";
+
+INSTANTIATE_TEST_SUITE_P(
+    Bytes, Reading,
+    ::testing::Values(
+        ReadingCase{"CrLf", S + "\r\n" + T + "\r\n", 2, {"BeginStation(A)", "BeginStation(B)"}},
+        ReadingCase{"LastLineWithoutLf", S + "\n" + T, 2, {"BeginStation(A)", "BeginStation(B)"}},
+        ReadingCase{
+            "EmptyLineInBetween", S + "\n\n" + T + "\n", 3, {"BeginStation(A)", "BeginStation(B)"}},
+        ReadingCase{"LoneCrStaysInTheLine", "S|A\rB|00000||||||\r\n", 1, {"BeginStation(A\rB)"}},
+        ReadingCase{"CtrlZEndsTheInput",
+                    S + "\r\n" +
+                        "S|B|0\x1A"
+                        "0000||||||\r\n" +
+                        T,
+                    2,
+                    {"BeginStation(A)"}},
+        ReadingCase{"NulEndsItsLine",
+                    std::string("S|A\0B|00000||||||\r\n", 19) + T,
+                    2,
+                    {"BeginStation(B)"}},
+        ReadingCase{"NulAfterARecord",
+                    std::string("S|A|00000||||||\0|x|y\r\n", 22),
+                    1,
+                    {"BeginStation(A)"}},
+        ReadingCase{"Cp866NamesAndDegreeSign",
+                    Cp866("S|Пункт Ёж|00000|#12°30||||||\r\n"),
+                    1,
+                    {"BeginStation(Пункт Ёж)", "SelectPoint(Пункт Ёж_азимут)",
+                     "AddAzimuth(Пункт Ёж, Пункт Ёж_азимут)", "SetAzimuth(12.3)",
+                     "SelectPoint(Пункт Ёж)", "GetExtension(1)", "SetNote(#12°30)"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ImportFile, DegreeSignDecodesFromByteF8) {
+    const auto target = ImportBytes("P|T|20000|||12\xF8"
+                                    "30|||\r\n");
+    EXPECT_EQ(target->Data(), (Calls{"BeginObservation(T)", "SetHorizontalAngle(12.3)"}));
+}
+
+TEST(ImportFile, UnopenableFileThenGoodFile) {
+    TempDir dir;
+    const auto good = dir.Write("good.txt", FieldBook({Station("A")}));
+    const std::wstring missing = WidePath(dir.Path() / "missing.txt");
+    auto plugin = NewPlugin();
+    FileList files({missing, WidePath(good)});
+    RecordingTarget target;
+    plugin->Import(&files, &target);
+    EXPECT_EQ(target.calls, (Calls{"BeginFile(" + Utf8(missing) + ")", kCannotOpen,
+                                   "BeginFile(" + good.u8string() + ")", "GetConverterFactory",
+                                   "SetCurrentLine(0)", "BeginStation(A)", "SetProgress(100)",
+                                   "SetProgress(100)"}));
+}
+
+// A folder opens on some systems but cannot be read; either way it is not imported as an
+// empty file.
+TEST(ImportFile, UnreadablePathReportsMessage101) {
+    TempDir dir;
+    auto plugin = NewPlugin();
+    FileList files({WidePath(dir.Path()), L""});
+    RecordingTarget target;
+    plugin->Import(&files, &target);
+    EXPECT_EQ(target.calls, (Calls{"BeginFile(" + dir.Path().u8string() + ")", kCannotOpen,
+                                   "BeginFile()", kCannotOpen}));
+    EXPECT_EQ(target.converters->created, 0);
+}
+
+TEST(ImportFile, NonAsciiPathOpens) {
+    TempDir dir;
+    const auto path = dir.Write("полевой журнал №1.txt", FieldBook({Station("A")}));
+    auto plugin = NewPlugin();
+    FileList files({WidePath(path)});
+    RecordingTarget target;
+    plugin->Import(&files, &target);
+    EXPECT_EQ(target.Data(), (Calls{"BeginStation(A)"}));
+    EXPECT_EQ(target.calls.front(), "BeginFile(" + path.u8string() + ")");
+}
+
+TEST(ImportFile, SettingsAreReadWhenEachFileBegins) {
+    // Kind 3 delivers the reduced distances only in mode 0.
+    const std::string line = "P|T|23010||1|2|3|4|5\r\n";
+    EXPECT_EQ(ImportBytes(line, {22, 0})->Data().size(), 6u);
+    EXPECT_EQ(ImportBytes(line, {22, 1})->Data().size(), 5u);
+}
+
+TEST(ImportFile, HostExceptionReachesTheCallerAfterEverythingIsReleased) {
+    TempDir dir;
+    const auto first = dir.Write("a.txt", FieldBook({"S|A|00000||1|2|3|4|", Station("B")}));
+    const auto second = dir.Write("b.txt", FieldBook({Station("C")}));
+    auto plugin = NewPlugin();
+    FileList files({WidePath(first), WidePath(second)});
+    RecordingTarget target;
+    target.throwOn = "SetX";
+    EXPECT_THROW(plugin->Import(&files, &target), std::runtime_error);
+    EXPECT_EQ(target.calls.back(), "SetX(0.002)");
+    EXPECT_EQ(target.converters->live, 0);
+    EXPECT_EQ(target.converters->events.back(), "Release factory");
+}
+
+TEST(ImportFile, ExceptionFromGetConverterFactoryReachesTheCaller) {
+    auto target = std::make_unique<RecordingTarget>();
+    target->throwOn = "GetConverterFactory";
+    EXPECT_THROW(ImportBytes(FieldBook({Station("A")}), {}, std::move(target)), std::runtime_error);
+}
+
+} // namespace
+} // namespace mv72::test

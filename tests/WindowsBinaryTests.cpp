@@ -1,0 +1,105 @@
+// The Windows library as a file: its string table, its version record, its one export, and
+// the DLLs it needs.
+#include "Host.h"
+#include "Text.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cctype>
+
+namespace mv72::test {
+namespace {
+
+HMODULE Module() {
+    return static_cast<HMODULE>(Library().Handle());
+}
+
+const IMAGE_DATA_DIRECTORY& Directory(int index) {
+    const auto* base = reinterpret_cast<const BYTE*>(Module());
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+    return nt->OptionalHeader.DataDirectory[index];
+}
+
+template <class T> const T* At(DWORD rva) {
+    return reinterpret_cast<const T*>(reinterpret_cast<const BYTE*>(Module()) + rva);
+}
+
+TEST(StringTable, RussianTextsFromTheLibrary) {
+    wchar_t buffer[256];
+    for (UINT id = 101; id <= 110; ++id)
+        EXPECT_GT(::LoadStringW(Module(), id, buffer, 256), 0) << id;
+    ASSERT_GT(::LoadStringW(Module(), 109, buffer, 256), 0);
+    EXPECT_EQ(Utf8(buffer), "Вертикальный угол, наклонное рас"
+                            "c"
+                            "тояние");
+    EXPECT_EQ(::LoadStringW(Module(), 111, buffer, 256), 0);
+
+    // The table is of language 1049.
+    EXPECT_NE(::FindResourceExW(Module(), reinterpret_cast<LPCWSTR>(RT_STRING), MAKEINTRESOURCEW(7),
+                                MAKELANGID(LANG_RUSSIAN, SUBLANG_RUSSIAN_RUSSIA)),
+              nullptr);
+}
+
+TEST(VersionRecord, DescriptionNameAndVersion) {
+    wchar_t path[MAX_PATH];
+    ASSERT_GT(::GetModuleFileNameW(Module(), path, MAX_PATH), 0u);
+    const DWORD size = ::GetFileVersionInfoSizeW(path, nullptr);
+    ASSERT_GT(size, 0u);
+    std::vector<BYTE> data(size);
+    ASSERT_TRUE(::GetFileVersionInfoW(path, 0, size, data.data()));
+
+    auto value = [&](const wchar_t* name) {
+        wchar_t* text = nullptr;
+        UINT length = 0;
+        const std::wstring query = std::wstring(L"\\StringFileInfo\\041904B0\\") + name;
+        if (!::VerQueryValueW(data.data(), query.c_str(), reinterpret_cast<void**>(&text), &length))
+            return std::string("<missing>");
+        return Utf8(text);
+    };
+    EXPECT_EQ(value(L"FileDescription"), "Модуль импорта данных");
+    EXPECT_EQ(value(L"InternalName"), "MV72");
+    EXPECT_EQ(value(L"FileVersion"), "1.00.0013");
+    EXPECT_EQ(value(L"ProductVersion"), "1.00.0013");
+
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(::VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
+    EXPECT_EQ(fixed->dwFileVersionMS, 0x00010000u);
+    EXPECT_EQ(fixed->dwFileVersionLS, 13u);
+}
+
+TEST(Exports, CreatePluginOnlyUndecorated) {
+    const IMAGE_DATA_DIRECTORY& dir = Directory(IMAGE_DIRECTORY_ENTRY_EXPORT);
+    ASSERT_NE(dir.VirtualAddress, 0u);
+    const auto* exports = At<IMAGE_EXPORT_DIRECTORY>(dir.VirtualAddress);
+    ASSERT_EQ(exports->NumberOfNames, 1u);
+    EXPECT_EQ(exports->NumberOfFunctions, 1u);
+    EXPECT_STREQ(At<char>(At<DWORD>(exports->AddressOfNames)[0]), "CreatePlugin");
+}
+
+TEST(Imports, SystemDllsOnly) {
+    const IMAGE_DATA_DIRECTORY& dir = Directory(IMAGE_DIRECTORY_ENTRY_IMPORT);
+    ASSERT_NE(dir.VirtualAddress, 0u);
+    std::vector<std::string> names;
+    for (const auto* d = At<IMAGE_IMPORT_DESCRIPTOR>(dir.VirtualAddress); d->Name; ++d) {
+        std::string name = At<char>(d->Name);
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](unsigned char c) { return char(std::tolower(c)); });
+        names.push_back(name);
+    }
+    const std::vector<std::string> system = {"kernel32.dll", "msvcrt.dll", "oleaut32.dll",
+                                             "user32.dll", "ucrtbase.dll"};
+    for (const std::string& name : names) {
+        const bool allowed = std::find(system.begin(), system.end(), name) != system.end() ||
+                             name.rfind("api-ms-win-crt-", 0) == 0;
+        EXPECT_TRUE(allowed) << name;
+    }
+    EXPECT_NE(std::find(names.begin(), names.end(), "oleaut32.dll"), names.end());
+}
+
+} // namespace
+} // namespace mv72::test
