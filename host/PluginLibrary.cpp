@@ -1,6 +1,6 @@
 #include "PluginLibrary.h"
 
-#include "SystemLibrary.h"
+#include "System.h"
 
 #include <stdexcept>
 
