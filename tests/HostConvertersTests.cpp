@@ -1,0 +1,78 @@
+// The reference host's converters: which texts each unit accepts, and what they make of them.
+#include "HostConverters.h"
+
+#include "Plugin/RefPtr.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace mv72::host {
+namespace {
+
+struct Case {
+    int unit; // angle units 1, 3, 4; 0 for distances
+    const wchar_t* text;
+    std::optional<double> expected; // nullopt: refused
+};
+
+class Converters : public ::testing::TestWithParam<Case> {};
+
+TEST_P(Converters, Text) {
+    const Case& c = GetParam();
+    std::vector<std::wstring> refused;
+    ConversionEvents events;
+    events.refused = [&](bool, int, const std::wstring& text) { refused.push_back(text); };
+    auto factory = Plugin::RefPtr<Plugin::IConverterFactory>::Adopt(NewConverterFactory(events));
+    double value = 0.0;
+    bool converted;
+    if (c.unit == 0) {
+        auto converter =
+            Plugin::RefPtr<Plugin::IDistanceConverter>::Adopt(factory->GetDistanceConverter(0));
+        converted = converter->Convert(c.text, value);
+    } else {
+        auto converter =
+            Plugin::RefPtr<Plugin::IAngleConverter>::Adopt(factory->GetAngleConverter(c.unit));
+        converted = converter->Convert(c.text, value);
+    }
+    ASSERT_EQ(converted, c.expected.has_value());
+    if (converted)
+        EXPECT_DOUBLE_EQ(value, *c.expected);
+    else
+        EXPECT_EQ(refused, std::vector<std::wstring>{c.text});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, Converters,
+    ::testing::Values(
+        // Metres and decimal degrees: sign, digits, decimal point, nothing else.
+        Case{0, L"1.5", 1.5}, Case{0, L"-3", -3.0}, Case{0, L"+2.", 2.0}, Case{0, L".25", 0.25},
+        Case{0, L"0", 0.0}, Case{0, L"", std::nullopt}, Case{0, L"-", std::nullopt},
+        Case{0, L".", std::nullopt}, Case{0, L"1.5m", std::nullopt}, Case{0, L"1e3", std::nullopt},
+        Case{0, L"nan", std::nullopt}, Case{0, L"inf", std::nullopt}, Case{0, L"1,5", std::nullopt},
+        Case{0, L" 1", std::nullopt}, Case{0, L"1.2.3", std::nullopt},
+        Case{0, L"--1", std::nullopt}, Case{1, L"359.5959", 359.5959}, Case{1, L"-10.25", -10.25},
+        Case{1, L"12x", std::nullopt},
+        // Degrees-minutes-seconds, packed and dotted.
+        Case{3, L"123.4530", 123.0 + 45 / 60.0 + 30 / 3600.0},
+        Case{3, L"123.45.30", 123.0 + 45 / 60.0 + 30 / 3600.0}, Case{3, L"10.3", 10.5},
+        Case{3, L"10", 10.0}, Case{3, L"10.", 10.0}, Case{3, L"0.00015", 1.5 / 3600.0},
+        Case{3, L"0.000015", 0.15 / 3600.0}, Case{3, L"-0.3000", -0.5},
+        Case{3, L"45.30.5", 45.5 + 5 / 3600.0}, Case{3, L"45.30.5.5", 45.5 + 5.5 / 3600.0},
+        Case{3, L"10.6000", std::nullopt}, Case{3, L"10.0060", std::nullopt},
+        Case{3, L"10.60.00", std::nullopt}, Case{3, L"10.00.60", std::nullopt},
+        Case{3, L"10.123.00", std::nullopt}, Case{3, L"10.05'20", std::nullopt},
+        Case{3, L"10..5", std::nullopt}, Case{3, L".5", std::nullopt}, Case{3, L"", std::nullopt},
+        Case{3, L"1e2", std::nullopt},
+        // Gon: 400 to the circle.
+        Case{4, L"100", 90.0}, Case{4, L"400", 360.0}, Case{4, L"250.5", 225.45},
+        Case{4, L"100g", std::nullopt}));
+
+TEST(ConverterFactory, UnknownUnitsGiveNoConverter) {
+    auto factory = Plugin::RefPtr<Plugin::IConverterFactory>::Adopt(NewConverterFactory({}));
+    EXPECT_EQ(factory->GetAngleConverter(2), nullptr);
+    EXPECT_EQ(factory->GetDistanceConverter(1), nullptr);
+}
+
+} // namespace
+} // namespace mv72::host

@@ -1,0 +1,56 @@
+# Settings through the settings file: set, show, refuse, malformed file. HOST as in RunHost.
+string(REPLACE "|" ";" host "${HOST}")
+set(file "${WORK_DIR}/settings.ini")
+file(REMOVE "${file}")
+
+function(run expected_status)
+  execute_process(COMMAND ${host} --settings ${file} ${ARGN}
+    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT status EQUAL expected_status)
+    message(FATAL_ERROR "${ARGN}: exit status ${status}, expected ${expected_status}\n${out}\n${err}")
+  endif()
+  set(out "${out}" PARENT_SCOPE)
+  set(err "${err}" PARENT_SCOPE)
+endfunction()
+
+function(expect_in text what)
+  string(FIND "${text}" "${what}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "expected to find: ${what}\nin:\n${text}")
+  endif()
+endfunction()
+
+# Defaults, with no file yet.
+run(0 settings)
+expect_in("${out}" "Начальная позиция кода: 22")
+expect_in("${out}" "(*) 0  Превышение и горизонтальное проложение")
+
+# Both settings persist.
+run(0 settings set code-start-pos 5)
+run(0 settings set mode 1)
+file(READ "${file}" stored)
+expect_in("${stored}" "CodeStartPos=5")
+expect_in("${stored}" "vAnglvDist=1")
+run(0 settings)
+expect_in("${out}" "Начальная позиция кода: 5")
+expect_in("${out}" "(*) 1  Вертикальный угол, наклонное расcтояние")
+run(0 import --format json examples/coordinates.txt)
+expect_in("${out}" "\"codeStartPos\": 5")
+
+# A refused edit shows the plug-in's message and changes nothing.
+run(1 settings set code-start-pos 40)
+expect_in("${err}" "Ошибка: Позиция должна быть числом в интервале от 1 до 39")
+run(1 settings set code-start-pos abc)
+file(READ "${file}" after)
+if(NOT after STREQUAL stored)
+  message(FATAL_ERROR "a refused edit changed the settings file:\n${after}")
+endif()
+run(2 settings set mode 7)
+run(2 settings set colour 1)
+
+# A malformed file is reported and the defaults apply.
+file(WRITE "${file}" "CodeStartPos=five\n")
+run(0 settings)
+expect_in("${err}" "line 1: expected KEY=NUMBER; the defaults apply")
+expect_in("${out}" "Начальная позиция кода: 22")
+message("1 passed, 0 failed")
