@@ -4,10 +4,24 @@
 #include <boost/algorithm/string/split.hpp>
 #include <boost/algorithm/string/trim.hpp>
 
+#include <locale>
+
 namespace {
 
 constexpr std::size_t kRecordFieldCount = 9;
 constexpr std::size_t kRecordCodeLength = 5;
+
+// White space as the default locale classifies wide characters; the facet is looked up once
+// per line rather than once per character.
+class IsSpace {
+public:
+    explicit IsSpace(const std::locale& locale)
+        : m_ctype(&std::use_facet<std::ctype<wchar_t>>(locale)) {}
+    bool operator()(wchar_t c) const { return m_ctype->is(std::ctype_base::space, c); }
+
+private:
+    const std::ctype<wchar_t>* m_ctype;
+};
 
 } // namespace
 
@@ -37,8 +51,10 @@ void CRecordParser::ProcessLine(const std::wstring& line) {
     m_fields.clear();
     boost::algorithm::split(m_fields, line, boost::algorithm::is_any_of(L"|"),
                             boost::algorithm::token_compress_off);
+    const std::locale locale;
+    const IsSpace isSpace(locale);
     for (std::wstring& field : m_fields)
-        boost::algorithm::trim(field);
+        boost::algorithm::trim_if(field, isSpace);
 
     if (m_fields.size() < kRecordFieldCount || m_fields[0].empty() ||
         m_fields[2].size() != kRecordCodeLength)

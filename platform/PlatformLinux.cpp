@@ -87,25 +87,34 @@ bool ReadText(std::FILE* file, std::string& text) {
     // Linux has no text mode; reproduce the Windows C runtime's: 0x1A ends the input, and a
     // CR directly before an LF is dropped.
     char buffer[64 * 1024];
-    bool pendingCr = false;
+    bool pendingCr = false; // a CR ended the previous chunk
     for (;;) {
         const std::size_t got = std::fread(buffer, 1, sizeof buffer, file);
         if (got == 0)
             break;
-        const char* end = buffer + got;
-        const char* eof = std::find(static_cast<const char*>(buffer), end, '\x1A');
-        for (const char* p = buffer; p != eof; ++p) {
-            if (pendingCr && *p != '\n')
+        const char* p = buffer;
+        const auto* eof = static_cast<const char*>(std::memchr(buffer, '\x1A', got));
+        const char* end = eof ? eof : buffer + got;
+        if (pendingCr && (p == end || *p != '\n'))
+            text.push_back('\r');
+        pendingCr = false;
+        while (p != end) {
+            const auto* cr = static_cast<const char*>(std::memchr(p, '\r', std::size_t(end - p)));
+            if (!cr) {
+                text.append(p, end);
+                break;
+            }
+            text.append(p, cr);
+            p = cr + 1;
+            if (p == end)
+                pendingCr = !eof; // decided by the next chunk, unless the input ends here
+            else if (*p != '\n')
                 text.push_back('\r');
-            pendingCr = *p == '\r';
-            if (!pendingCr)
-                text.push_back(*p);
+            if (p == end && eof)
+                text.push_back('\r');
         }
-        if (eof != end) {
-            if (pendingCr)
-                text.push_back('\r');
+        if (eof)
             return true;
-        }
     }
     if (pendingCr)
         text.push_back('\r');

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 #if !defined(_WIN32)
@@ -158,6 +160,53 @@ TEST_F(Messages, MissingNumberLeavesTheTextAlone) {
         EXPECT_EQ(text, L"previous");
     }
 }
+
+struct TextModeCase {
+    const char* name;
+    std::string bytes;
+    std::string text;
+};
+
+class TextMode : public ::testing::TestWithParam<TextModeCase> {};
+
+// What the C runtime's text mode delivers, also where a CR meets the end of a read chunk.
+TEST_P(TextMode, Reading) {
+    const TextModeCase& c = GetParam();
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("mv72-textmode-" + std::string(c.name) + ".txt");
+    {
+        std::ofstream out(path, std::ios::binary);
+        out.write(c.bytes.data(), std::streamsize(c.bytes.size()));
+    }
+    std::string text;
+    {
+        const platform::UniqueFile file = platform::OpenTextFile(path.wstring());
+        ASSERT_NE(file, nullptr);
+        EXPECT_TRUE(platform::ReadText(file.get(), text));
+    }
+    std::filesystem::remove(path);
+    EXPECT_EQ(text, c.text);
+}
+
+const std::string kChunk(65535, 'a'); // one short of a 64 KiB read
+
+INSTANTIATE_TEST_SUITE_P(
+    Bytes, TextMode,
+    ::testing::Values(TextModeCase{"CrLf", "a\r\nb\r\n", "a\nb\n"},
+                      TextModeCase{"LoneCr", "a\rb\r\r\n", "a\rb\r\n"},
+                      TextModeCase{"CrAtTheEnd", "a\r", "a\r"},
+                      TextModeCase{"CrBeforeCtrlZ", "a\r\x1A\n", "a\r"},
+                      TextModeCase{"CtrlZFirst",
+                                   "\x1A"
+                                   "abc",
+                                   ""},
+                      TextModeCase{"CrLfAcrossChunks", kChunk + "\r\nb", kChunk + "\nb"},
+                      TextModeCase{"CrAcrossChunks", kChunk + "\rb", kChunk + "\rb"},
+                      TextModeCase{"CrEndsFirstChunkAndFile", kChunk + "\r", kChunk + "\r"},
+                      TextModeCase{"CtrlZStartsSecondChunk", kChunk + "\r\x1A\n", kChunk + "\r"},
+                      TextModeCase{"ManyChunks", std::string(200000, 'x') + "\r\n",
+                                   std::string(200000, 'x') + "\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(OemDecoding, Code866) {
     const std::string bytes = "A\x80\x9F\xA0\xAF\xE0\xEF\xF0\xF1\xF8\xFC\xB3";
