@@ -20,15 +20,15 @@ run_tests() {
 }
 
 echo "== Linux"
-configure_and_build linux
+configure_and_build linux -DMV72_BUILD_HOST=ON
 run_tests linux
 
 echo "== Windows (mingw-w64, under wine)"
-configure_and_build windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
+configure_and_build windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DMV72_BUILD_HOST=ON
 run_tests windows
 
-echo "== Linux with AddressSanitizer and UndefinedBehaviorSanitizer"
-configure_and_build sanitize -DMV72_SANITIZE=ON -DMV72_BUILD_HOST=OFF
+echo "== Linux with AddressSanitizer and UndefinedBehaviorSanitizer (plug-in and host)"
+configure_and_build sanitize -DMV72_SANITIZE=ON -DMV72_BUILD_HOST=ON
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests sanitize
 
 echo "== Fuzzing the import (libFuzzer, ${MV72_FUZZ_SECONDS:-60} s)"

@@ -159,7 +159,6 @@ int RunImport(const Options& options) {
 }
 
 void ShowList(const HostPropertyListView& view) {
-    std::wstring category;
     for (const std::wstring& c : view.categories) {
         std::cout << Utf8(c) << '\n';
         for (const Property& p : view.properties) {
