@@ -2,6 +2,7 @@
 // given number of lines, imports it with a target that only counts, and prints lines per
 // second and the process's peak memory. Usage: mv72-bench [LINES]
 #include "HostConverters.h"
+#include "PathList.h"
 #include "PluginLibrary.h"
 
 #include <chrono>
@@ -64,19 +65,6 @@ public:
     void SetNote(const wchar_t*) override { ++texts; }
 };
 
-class OneFile final : public Plugin::IFileList {
-public:
-    explicit OneFile(std::wstring path) : m_path(std::move(path)) {}
-    bool HasCurrent() override { return !m_done; }
-    void MoveNext() override { m_done = true; }
-    const wchar_t* GetCurrent() override { return m_path.c_str(); }
-    void Reset() override { m_done = false; }
-
-private:
-    std::wstring m_path;
-    bool m_done = false;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -99,7 +87,7 @@ int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
     {
         auto plugin = library.CreatePlugin();
-        OneFile files(path.wstring());
+        mv72::host::PathList files({path.wstring()});
         plugin->Import(&files, &target);
     }
     const double seconds =

@@ -1,5 +1,6 @@
 // mv72-host: runs the MV72 plug-in the way a host application does, and shows what it delivers.
 #include "HostImportTarget.h"
+#include "PathList.h"
 #include "PluginLibrary.h"
 #include "Progress.h"
 #include "PropertyListView.h"
@@ -29,22 +30,6 @@ struct Options {
     std::vector<std::string> files;
     std::string setName;
     std::string setValue;
-};
-
-class FileList final : public Plugin::IFileList {
-public:
-    explicit FileList(std::vector<std::wstring> paths) : m_paths(std::move(paths)) {}
-    bool HasCurrent() override { return m_position < m_paths.size(); }
-    void MoveNext() override {
-        if (m_position < m_paths.size())
-            ++m_position;
-    }
-    const wchar_t* GetCurrent() override { return m_paths[m_position].c_str(); }
-    void Reset() override { m_position = 0; }
-
-private:
-    std::vector<std::wstring> m_paths;
-    std::size_t m_position = 0;
 };
 
 // Catches what the plug-in saves, to show the settings it works with.
@@ -134,7 +119,7 @@ int RunImport(const Options& options) {
     target.onProgress = [&progress](const std::wstring& path, float percent) {
         progress.Show(path, percent);
     };
-    FileList files(std::move(paths));
+    PathList files(std::move(paths));
     loaded.plugin->Import(&files, &target);
     progress.Clear();
 

@@ -1,6 +1,7 @@
 // Arbitrary bytes as a field book, through the whole import: the first two bytes choose the
 // settings, the rest is the file. Every converter and the factory must be released after each
 // import.
+#include "PathList.h"
 #include "Recorder.h"
 #include "plugin/ImportPlugin.h"
 
@@ -13,19 +14,6 @@
 #include <unistd.h>
 
 namespace {
-
-class OneFile final : public Plugin::IFileList {
-public:
-    explicit OneFile(std::wstring path) : m_path(std::move(path)) {}
-    bool HasCurrent() override { return !m_done; }
-    void MoveNext() override { m_done = true; }
-    const wchar_t* GetCurrent() override { return m_path.c_str(); }
-    void Reset() override { m_done = false; }
-
-private:
-    std::wstring m_path;
-    bool m_done = false;
-};
 
 class Settings final : public Plugin::ISettingsReader {
 public:
@@ -62,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     plugin->LoadSettings(&settings);
     mv72::test::RecordingTarget target;
     target.converters->rejected.insert(L"");
-    OneFile files(std::wstring(FilePath().begin(), FilePath().end()));
+    mv72::host::PathList files({std::wstring(FilePath().begin(), FilePath().end())});
     plugin->Import(&files, &target);
     if (target.converters->live != 0)
         std::abort();
