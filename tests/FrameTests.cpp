@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <thread>
 
 namespace mv72::test {
 namespace {
@@ -47,6 +48,23 @@ TEST(Counting, CreatePluginHandsOutOneReference) {
     plugin = Library().CreatePlugin().Detach();
     plugin->AddRef();
     EXPECT_FALSE(plugin->Release());
+    EXPECT_TRUE(plugin->Release());
+}
+
+// The plug-in object's count is interlocked: references taken and dropped on many threads at
+// once leave it exact.
+TEST(Counting, ReferencesFromManyThreads) {
+    Plugin::IGroundBasedMIP* plugin = Library().CreatePlugin().Detach();
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([plugin] {
+            for (int i = 0; i < 100000; ++i) {
+                plugin->AddRef();
+                plugin->Release();
+            }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
     EXPECT_TRUE(plugin->Release());
 }
 

@@ -101,5 +101,20 @@ TEST(Imports, SystemDllsOnly) {
     EXPECT_NE(std::find(names.begin(), names.end(), "oleaut32.dll"), names.end());
 }
 
+// The plug-in reads a file that another program holds open for writing.
+TEST(Sharing, ImportsAFileOpenForWritingElsewhere) {
+    TempDir dir;
+    const auto path = dir.Write("book.txt", "S|A|00000||||||\r\n");
+    HANDLE writer = ::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+    auto plugin = NewPlugin();
+    FileList files({WidePath(path)});
+    RecordingTarget target;
+    plugin->Import(&files, &target);
+    ::CloseHandle(writer);
+    EXPECT_EQ(target.Data(), std::vector<std::string>{"BeginStation(A)"});
+}
+
 } // namespace
 } // namespace mv72::test
