@@ -222,6 +222,7 @@ int Run(int argc, char** argv) {
     app.set_version_flag("--version", "mv72-host 1.00.0013");
     app.require_subcommand(1);
     app.fallthrough();
+    app.allow_windows_style_options(false); // a path may begin with /
     app.add_option("--plugin", options.plugin,
                    "The plug-in library (default: the one beside mv72-host)");
     app.add_option("--settings", options.settings,
