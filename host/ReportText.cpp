@@ -82,6 +82,26 @@ const char* UnitName(bool angle, int unit) {
                        : "angle, degrees";
 }
 
+// "15 lines, 12 records (3 stations, 9 observations), 3 ignored lines"
+std::string Counts(const FileReport& file) {
+    return std::to_string(file.lines) + " lines, " + std::to_string(file.records.size()) +
+           " records (" + std::to_string(file.Stations()) + " stations, " +
+           std::to_string(file.Observations()) + " observations), " +
+           std::to_string(file.Ignored()) + " ignored lines";
+}
+
+void WriteRefusalsAndMessages(std::ostream& out, const FileReport& file) {
+    for (const Refusal& refusal : file.refusals)
+        out << "  refused on line " << refusal.line << ": \"" << Utf8(refusal.text) << "\" ("
+            << UnitName(refusal.angle, refusal.unit) << ")\n";
+    for (const Message& message : file.messages) {
+        out << "  message";
+        if (message.line > 0)
+            out << " on line " << message.line;
+        out << ": " << Utf8(message.text) << '\n';
+    }
+}
+
 } // namespace
 
 std::string Fixed(double value, int decimals) {
@@ -104,30 +124,23 @@ std::string FormatDms(double degrees) {
 
 void WriteText(std::ostream& out, const std::vector<FileReport>& files) {
     for (const FileReport& file : files) {
-        out << Utf8(file.path) << ": ";
-        if (file.status == FileStatus::CannotOpen) {
-            out << "not imported\n";
-        } else {
-            out << file.lines << " lines, " << file.records.size() << " records ("
-                << file.Stations() << " stations, " << file.Observations() << " observations), "
-                << file.Ignored() << " ignored lines\n";
-        }
+        out << Utf8(file.path) << ": "
+            << (file.status == FileStatus::CannotOpen ? "not imported" : Counts(file)) << '\n';
         bool inStation = false;
         for (const Record& record : file.records) {
             if (record.station)
                 inStation = true;
             WriteRecord(out, record, record.station || !inStation ? "  " : "    ");
         }
-        for (const Refusal& refusal : file.refusals)
-            out << "  refused on line " << refusal.line << ": \"" << Utf8(refusal.text) << "\" ("
-                << UnitName(refusal.angle, refusal.unit) << ")\n";
-        for (const Message& message : file.messages) {
-            out << "  message";
-            if (message.line > 0)
-                out << " on line " << message.line;
-            out << ": " << Utf8(message.text) << '\n';
-        }
+        WriteRefusalsAndMessages(out, file);
         out << '\n';
+    }
+}
+
+void WriteDiagnostics(std::ostream& out, const std::vector<FileReport>& files) {
+    for (const FileReport& file : files) {
+        out << Utf8(file.path) << ": " << StatusName(file.status) << ", " << Counts(file) << '\n';
+        WriteRefusalsAndMessages(out, file);
     }
 }
 

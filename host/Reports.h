@@ -19,6 +19,10 @@ void WriteJson(std::ostream& out, const std::vector<FileReport>& files,
 void WriteCsv(std::ostream& out, const std::vector<FileReport>& files);
 void WriteTrace(std::ostream& out, const std::vector<FileReport>& files);
 
+// The diagnostics the plug-in keeps silent, per file: the summary, the refused values and the
+// plug-in's messages (for formats whose standard output holds only data).
+void WriteDiagnostics(std::ostream& out, const std::vector<FileReport>& files);
+
 // Decimal degrees as degrees, minutes and seconds to a tenth: 123°45'30.0".
 std::string FormatDms(double degrees);
 // A number with a fixed count of decimals, the same on every platform.

@@ -79,19 +79,6 @@ bool LoadPlugin(const Options& options, SettingsFile& settings, LoadedPlugin& lo
     return true;
 }
 
-void WriteDiagnostics(std::ostream& err, const std::vector<FileReport>& files) {
-    for (const FileReport& file : files) {
-        err << Utf8(file.path) << ": " << StatusName(file.status) << ", " << file.lines
-            << " lines, " << file.records.size() << " records (" << file.Stations() << " stations, "
-            << file.Observations() << " observations), " << file.Ignored() << " ignored lines\n";
-        for (const Refusal& r : file.refusals)
-            err << "  refused on line " << r.line << ": \"" << Utf8(r.text) << "\" ("
-                << (r.angle ? "angle unit " : "distance unit ") << r.unit << ")\n";
-        for (const Message& m : file.messages)
-            err << "  message: " << Utf8(m.text) << '\n';
-    }
-}
-
 int RunImport(const Options& options) {
     std::vector<std::wstring> paths;
     for (const std::string& file : options.files)

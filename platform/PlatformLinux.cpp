@@ -106,12 +106,14 @@ bool ReadText(std::FILE* file, std::string& text) {
             }
             text.append(p, cr);
             p = cr + 1;
-            if (p == end)
-                pendingCr = !eof; // decided by the next chunk, unless the input ends here
-            else if (*p != '\n')
-                text.push_back('\r');
-            if (p == end && eof)
-                text.push_back('\r');
+            if (p != end) {
+                if (*p != '\n')
+                    text.push_back('\r');
+            } else if (eof) {
+                text.push_back('\r'); // the input ends right after the CR
+            } else {
+                pendingCr = true; // the next chunk decides
+            }
         }
         if (eof)
             return true;
