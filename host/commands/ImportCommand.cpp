@@ -12,8 +12,10 @@
 #include "Reports.h"
 #include "Session.h"
 #include "System.h"
+#include "TargetRelay.h"
 #include "Text.h"
 
+#include <future>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -189,17 +191,35 @@ int RunImport(const Options& options) {
         progress.Show(path, percent);
     };
     const std::wstring inputPath = input ? Wide(input->Path().u8string()) : std::wstring();
+    // The host's own look at each file's bytes runs beside the import; the reports hear of it
+    // with the file's summary.
+    std::future<Inspection> inspection;
     std::uint64_t warnings = 0;
     target.onBeginFile = [&](FileSummary& file) {
         const std::filesystem::path path = std::filesystem::u8path(Utf8(file.path));
         if (!inputPath.empty() && file.path == inputPath)
             file.path = kStandardInputName;
-        InspectFile(path, file.warnings, file.readError);
+        inspection = std::async(std::launch::async, [path] { return Inspect(path); });
+    };
+    target.onEndFile = [&](FileSummary& file) {
+        if (!inspection.valid())
+            return;
+        Inspection found = inspection.get();
+        file.warnings = std::move(found.warnings);
+        file.readError = std::move(found.readError);
         warnings += file.warnings.size();
     };
     PathList files(std::move(*paths));
+    TargetRelay relay(target);
     const auto failure =
-        loaded->Run([&](Plugin::IGroundBasedMIP& plugin) { plugin.Import(&files, &target); });
+        loaded->Run([&](Plugin::IGroundBasedMIP& plugin) { plugin.Import(&files, &relay); });
+    try {
+        relay.Finish();
+    } catch (const std::exception& e) {
+        progress.Clear();
+        std::cerr << "mv72-host: error: " << e.what() << '\n';
+        return kFailed;
+    }
     progress.Clear();
     const std::string failedIn = target.CurrentPath()
                                      ? "while importing " + Utf8(*target.CurrentPath())

@@ -12,11 +12,6 @@ namespace {
 
 constexpr std::size_t kChunk = std::size_t(1) << 16;
 
-struct CloseFile {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FilePtr = std::unique_ptr<std::FILE, CloseFile>;
-
 } // namespace
 
 StandardInputCopy::StandardInputCopy(std::string& error) {
@@ -28,7 +23,7 @@ StandardInputCopy::StandardInputCopy(std::string& error) {
         return;
     }
     std::filesystem::path path;
-    FilePtr file(system::CreateBeside(folder / "mv72-stdin", path, error));
+    system::FilePtr file(system::CreateBeside(folder / "mv72-stdin", path, error));
     if (!file) {
         error = "cannot create " + path.u8string() + ": " + error;
         return;
@@ -61,23 +56,23 @@ StandardInputCopy::~StandardInputCopy() {
     std::filesystem::remove(m_path, ignored);
 }
 
-bool InspectFile(const std::filesystem::path& path, std::vector<FieldBookWarning>& warnings,
-                 std::string& error) {
-    const FilePtr file(system::OpenForReading(path, error));
+Inspection Inspect(const std::filesystem::path& path) {
+    Inspection found;
+    const system::FilePtr file(system::OpenForReading(path, found.readError));
     if (!file)
-        return false;
+        return found;
     FieldBookInspector inspector(
-        [&warnings](const FieldBookWarning& warning) { warnings.push_back(warning); });
+        [&found](const FieldBookWarning& warning) { found.warnings.push_back(warning); });
     std::vector<char> chunk(kChunk);
     std::size_t read;
     while ((read = std::fread(chunk.data(), 1, chunk.size(), file.get())) != 0)
         inspector.Feed(chunk.data(), read);
     if (std::ferror(file.get())) {
-        error = system::LastErrorText();
-        return false;
+        found.readError = system::LastErrorText();
+        return found;
     }
     inspector.Finish();
-    return true;
+    return found;
 }
 
 } // namespace mv72::host

@@ -28,9 +28,13 @@ private:
     std::filesystem::path m_path;
 };
 
-// Reads the file in chunks through a FieldBookInspector. False, with the system's reason in
-// `error`, when the file cannot be read.
-bool InspectFile(const std::filesystem::path& path, std::vector<FieldBookWarning>& warnings,
-                 std::string& error);
+// What the host found in a file's bytes, and the system's reason when it could not read them.
+struct Inspection {
+    std::vector<FieldBookWarning> warnings;
+    std::string readError;
+};
+
+// Reads the file in chunks through a FieldBookInspector.
+Inspection Inspect(const std::filesystem::path& path);
 
 } // namespace mv72::host

@@ -4,9 +4,16 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace mv72::host::system {
+
+struct CloseFile {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+// An open stream, closed when it goes.
+using FilePtr = std::unique_ptr<std::FILE, CloseFile>;
 
 // Opens `path` for reading bytes; null with the system's reason in `error` when it cannot.
 std::FILE* OpenForReading(const std::filesystem::path& path, std::string& error);

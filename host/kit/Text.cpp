@@ -14,24 +14,6 @@ bool IsSurrogate(char32_t c) {
     return c >= 0xD800 && c < 0xE000;
 }
 
-void AppendCodePoint(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-}
-
 void AppendWide(std::wstring& out, char32_t c) {
     if (sizeof(wchar_t) == 2 && c >= 0x10000) {
         c -= 0x10000;
@@ -42,10 +24,38 @@ void AppendWide(std::wstring& out, char32_t c) {
     }
 }
 
+// Writes `c` at `at`; returns where the next goes.
+char* PutCodePoint(char* at, char32_t c) {
+    if (c < 0x80) {
+        *at++ = char(c);
+    } else if (c < 0x800) {
+        *at++ = char(0xC0 | (c >> 6));
+        *at++ = char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        *at++ = char(0xE0 | (c >> 12));
+        *at++ = char(0x80 | ((c >> 6) & 0x3F));
+        *at++ = char(0x80 | (c & 0x3F));
+    } else {
+        *at++ = char(0xF0 | (c >> 18));
+        *at++ = char(0x80 | ((c >> 12) & 0x3F));
+        *at++ = char(0x80 | ((c >> 6) & 0x3F));
+        *at++ = char(0x80 | (c & 0x3F));
+    }
+    return at;
+}
+
+// Reports spend much of their time here, so the bytes are written in place: room for the
+// longest encoding first (four bytes for one wchar_t at most), then cut to what was written.
 void Encode(std::string& out, std::wstring_view text, bool keepEscapedBytes) {
-    out.reserve(out.size() + text.size());
+    const std::size_t start = out.size();
+    out.resize(start + 4 * text.size());
+    char* at = out.data() + start;
     for (std::size_t i = 0; i < text.size(); ++i) {
         char32_t c = static_cast<char32_t>(text[i]);
+        if (c < 0x80) {
+            *at++ = char(c);
+            continue;
+        }
         if constexpr (sizeof(wchar_t) == 2) {
             if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size()) {
                 const char32_t low = static_cast<char32_t>(text[i + 1]);
@@ -56,12 +66,13 @@ void Encode(std::string& out, std::wstring_view text, bool keepEscapedBytes) {
             }
         }
         if (c >= kFirstEscapedByte && c <= kLastEscapedByte && keepEscapedBytes)
-            out += char(c - 0xDC00);
+            *at++ = char(c - 0xDC00);
         else if (IsSurrogate(c) || c > 0x10FFFF)
-            AppendCodePoint(out, kReplacement);
+            at = PutCodePoint(at, kReplacement);
         else
-            AppendCodePoint(out, c);
+            at = PutCodePoint(at, c);
     }
+    out.resize(std::size_t(at - out.data()));
 }
 
 // The count of continuation bytes after lead byte `b`, or -1 when `b` cannot begin a sequence.

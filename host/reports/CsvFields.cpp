@@ -9,14 +9,18 @@ void AppendStart(std::string& out, const CsvStyle& style) {
         out += "\xEF\xBB\xBF";
 }
 
-void AppendField(std::string& out, std::string_view text, const CsvStyle& style) {
-    const char special[] = {style.delimiter, '"', '\r', '\n', '\0'};
-    if (text.find_first_of(special) == std::string_view::npos) {
-        out += text;
-        return;
-    }
+namespace {
+
+bool NeedsQuotes(std::string_view text, char delimiter) {
+    for (const char c : text)
+        if (c == delimiter || c == '"' || c == '\r' || c == '\n')
+            return true;
+    return false;
+}
+
+void AppendQuoted(std::string& out, std::string_view text) {
     out += '"';
-    for (char c : text) {
+    for (const char c : text) {
         if (c == '"')
             out += '"';
         out += c;
@@ -24,10 +28,25 @@ void AppendField(std::string& out, std::string_view text, const CsvStyle& style)
     out += '"';
 }
 
+} // namespace
+
+void AppendField(std::string& out, std::string_view text, const CsvStyle& style) {
+    if (NeedsQuotes(text, style.delimiter))
+        AppendQuoted(out, text);
+    else
+        out += text;
+}
+
+// Encoded in place; quoted afterwards in the rare field that needs it.
 void AppendField(std::string& out, std::wstring_view text, const CsvStyle& style) {
-    std::string utf8;
-    AppendUtf8(utf8, text);
-    AppendField(out, utf8, style);
+    const std::size_t start = out.size();
+    AppendUtf8(out, text);
+    const std::string_view utf8 = std::string_view(out).substr(start);
+    if (!NeedsQuotes(utf8, style.delimiter))
+        return;
+    const std::string field(utf8);
+    out.resize(start);
+    AppendQuoted(out, field);
 }
 
 void AppendCsvNumber(std::string& out, double value, const CsvStyle& style) {

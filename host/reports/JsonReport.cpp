@@ -3,7 +3,16 @@
 
 #include "Text.h"
 
+// Strings are scanned for characters to escape sixteen bytes at a time where the processor
+// can.
+#if defined(__SSE4_2__)
+#define RAPIDJSON_SSE42
+#elif defined(__SSE2__)
+#define RAPIDJSON_SSE2
+#endif
 #include <rapidjson/prettywriter.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 #include <algorithm>
 #include <charconv>
@@ -50,7 +59,7 @@ inline void PutN(ChunkStream& stream, char c, std::size_t count) {
 class JsonReport final : public ReportWriter {
 public:
     JsonReport(Output& out, const ImportSettings& settings)
-        : m_out(out), m_stream(out), m_json(m_stream) {
+        : m_out(out), m_stream(out), m_json(m_stream), m_escaper(m_escaped) {
         m_json.SetIndent(' ', 2);
         m_json.StartObject();
         m_json.Key("settings");
@@ -67,46 +76,56 @@ public:
     void BeginFile(const std::wstring& path) override {
         m_json.StartObject();
         m_json.Key("path");
-        String(path);
+        RawText(path);
         m_json.Key("records");
         m_json.StartArray();
     }
 
+    // A record is one line: files of a million records stay easy to read, search and split.
+    // Its frame of keys and punctuation is fixed, so it is put together here; texts that need
+    // escapes go through RapidJSON.
     void WriteEntry(const Entry& entry) override {
-        m_json.StartObject();
-        m_json.Key("line");
-        m_json.Int(entry.line);
-        m_json.Key("kind");
-        m_json.String(KindName(entry.kind));
+        std::string& out = m_line;
+        out.assign("{\"line\":");
+        AppendInt(out, entry.line);
+        out += ",\"kind\":\"";
+        out += KindName(entry.kind);
+        out += '"';
         if (entry.IsRecord())
-            WriteRecordFields(entry);
+            AppendRecordFields(out, entry);
         if (!entry.refused.empty()) {
-            m_json.Key("refused");
-            m_json.StartArray();
+            out += ",\"refused\":[";
             for (const Refusal& r : entry.refused) {
-                m_json.StartObject();
-                m_json.Key("text");
-                String(r.text);
-                m_json.Key("converter");
-                m_json.String(r.angle ? "angle" : "distance");
-                m_json.Key("unit");
-                m_json.Int(r.unit);
-                m_json.EndObject();
+                if (&r != &entry.refused.front())
+                    out += ',';
+                out += "{\"text\":";
+                AppendText(out, r.text);
+                out += r.angle ? ",\"converter\":\"angle\",\"unit\":"
+                               : ",\"converter\":\"distance\",\"unit\":";
+                AppendInt(out, r.unit);
+                out += '}';
             }
-            m_json.EndArray();
+            out += ']';
         }
         if (!entry.messages.empty()) {
-            m_json.Key("messages");
-            Strings(entry.messages);
+            out += ",\"messages\":";
+            AppendTexts(out, entry.messages);
         }
-        m_json.EndObject();
-        Spill();
+        out += '}';
+        // The pretty writer places the element (comma, line break, indentation).
+        m_json.RawValue("", 0, rapidjson::kObjectType);
+        m_stream.Drain();
+        m_out.Buffer() += out;
+        m_out.Spill();
     }
 
     void EndFile(const FileSummary& file) override {
         m_json.EndArray();
         m_json.Key("messages");
-        Strings(file.messages);
+        m_json.StartArray();
+        for (const std::wstring& message : file.messages)
+            RawText(message);
+        m_json.EndArray();
         m_json.Key("warnings");
         m_json.StartArray();
         for (const FieldBookWarning& warning : file.warnings) {
@@ -149,85 +168,117 @@ private:
         m_out.Spill();
     }
 
-    void WriteRecordFields(const Entry& record) {
-        m_json.Key("name");
-        String(record.name);
-        m_json.Key("values");
-        m_json.StartObject();
+    void AppendRecordFields(std::string& out, const Entry& record) {
+        out += ",\"name\":";
+        AppendText(out, record.name);
+        out += ",\"values\":{";
+        bool first = true;
         for (std::size_t i = 0; i < kMeasuredCount; ++i) {
             if (!record.slots[i].present)
                 continue;
-            Key(kOperations[i].key);
-            Value(record.slots[i], kOperations[i].quantity == Quantity::Angle);
+            if (!first)
+                out += ',';
+            first = false;
+            AppendKey(out, kOperations[i].key);
+            AppendValue(out, record.slots[i], kOperations[i].quantity == Quantity::Angle);
         }
-        m_json.EndObject();
+        out += '}';
         if (const Slot& point = record[Field::AzimuthPoint]; point.present) {
-            Key(OperationOf(Field::Azimuth).key);
-            m_json.StartObject();
-            m_json.Key("point");
-            String(point.text);
-            m_json.Key("value");
+            out += ',';
+            AppendKey(out, OperationOf(Field::Azimuth).key);
+            out += "{\"point\":";
+            AppendText(out, point.text);
+            out += ",\"value\":";
             if (const Slot& azimuth = record[Field::Azimuth]; azimuth.present)
-                Value(azimuth, true);
+                AppendValue(out, azimuth, true);
             else
-                m_json.Null();
-            m_json.EndObject();
+                out += "null";
+            out += '}';
         }
         for (const Field field : {Field::Code, Field::Date, Field::Note}) {
             if (const Slot& slot = record[field]; slot.present) {
-                Key(OperationOf(field).key);
-                String(slot.text);
+                out += ',';
+                AppendKey(out, OperationOf(field).key);
+                AppendText(out, slot.text);
             }
         }
     }
 
-    void Value(const Slot& v, bool angle) {
-        m_json.StartObject();
-        m_json.Key("value");
-        Number(v.value);
-        m_json.Key("unit");
-        m_json.String(angle ? "deg" : "m");
-        m_json.Key("read");
-        m_json.String(ReadAsName(v.readAs));
-        m_json.Key("text");
-        String(v.text);
-        m_json.EndObject();
+    void AppendValue(std::string& out, const Slot& v, bool angle) {
+        out += "{\"value\":";
+        AppendJsonNumber(out, v.value);
+        out += angle ? ",\"unit\":\"deg\",\"read\":\"" : ",\"unit\":\"m\",\"read\":\"";
+        out += ReadAsName(v.readAs);
+        out += "\",\"text\":";
+        AppendText(out, v.text);
+        out += '}';
+    }
+
+    // "key": for the table's keys, which are plain ASCII.
+    static void AppendKey(std::string& out, std::string_view key) {
+        out += '"';
+        out += key;
+        out += "\":";
+    }
+
+    static void AppendInt(std::string& out, int value) {
+        char digits[16];
+        out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
     }
 
     // The shortest text that reads back as the same value, as a real number ("7000.0"); JSON
     // has no infinities, so those are null.
-    void Number(double value) {
+    static void AppendJsonNumber(std::string& out, double value) {
         if (!std::isfinite(value)) {
-            m_json.Null();
+            out += "null";
             return;
         }
-        m_scratch.clear();
-        AppendNumber(m_scratch, value);
-        if (std::none_of(m_scratch.begin(), m_scratch.end(),
-                         [](char c) { return c == '.' || c == 'e'; }))
-            m_scratch += ".0";
-        m_json.RawValue(m_scratch.data(), m_scratch.size(), rapidjson::kNumberType);
+        const std::size_t start = out.size();
+        AppendNumber(out, value);
+        if (out.find_first_of(".e", start) == std::string::npos)
+            out += ".0";
     }
 
-    void Key(std::string_view key) { m_json.Key(key.data(), rapidjson::SizeType(key.size())); }
-
-    void String(const std::wstring& text) {
-        m_scratch.clear();
-        AppendValidUtf8(m_scratch, text);
-        m_json.String(m_scratch.data(), rapidjson::SizeType(m_scratch.size()));
+    // A JSON string of the text in UTF-8. Most texts need no escape and go in as they are.
+    void AppendText(std::string& out, const std::wstring& text) {
+        const std::size_t start = out.size();
+        out += '"';
+        AppendValidUtf8(out, text);
+        if (std::none_of(out.begin() + std::ptrdiff_t(start) + 1, out.end(), [](char c) {
+                return static_cast<unsigned char>(c) < 0x20 || c == '"' || c == '\\';
+            })) {
+            out += '"';
+            return;
+        }
+        m_escaped.Clear();
+        m_escaper.Reset(m_escaped);
+        m_escaper.String(out.data() + start + 1, rapidjson::SizeType(out.size() - start - 1));
+        out.resize(start);
+        out.append(m_escaped.GetString(), m_escaped.GetSize());
     }
 
-    void Strings(const std::vector<std::wstring>& texts) {
-        m_json.StartArray();
-        for (const std::wstring& text : texts)
-            String(text);
-        m_json.EndArray();
+    void RawText(const std::wstring& text) {
+        m_line.clear();
+        AppendText(m_line, text);
+        m_json.RawValue(m_line.data(), m_line.size(), rapidjson::kStringType);
+    }
+
+    void AppendTexts(std::string& out, const std::vector<std::wstring>& texts) {
+        out += '[';
+        for (const std::wstring& text : texts) {
+            if (&text != &texts.front())
+                out += ',';
+            AppendText(out, text);
+        }
+        out += ']';
     }
 
     Output& m_out;
     ChunkStream m_stream;
     rapidjson::PrettyWriter<ChunkStream> m_json;
-    std::string m_scratch;
+    std::string m_line; // the entry being written
+    rapidjson::StringBuffer m_escaped;
+    rapidjson::Writer<rapidjson::StringBuffer> m_escaper;
 };
 
 } // namespace

@@ -79,6 +79,8 @@ void HostImportTarget::EndFile() {
     if (!m_fileOpen)
         return;
     EndEntry();
+    if (onEndFile)
+        onEndFile(m_file);
     m_allImported = m_allImported && m_file.status == FileStatus::Imported;
     for (ReportWriter* writer : m_writers)
         writer->EndFile(m_file);
@@ -94,46 +96,58 @@ void HostImportTarget::Finish(bool failed) {
 }
 
 Plugin::IConverterFactory* HostImportTarget::GetConverterFactory() {
-    if (TraceBegin("GetConverterFactory"))
-        TraceEnd();
-    m_factoryRequested = true;
+    FactoryRequested();
     ConversionEvents events;
     events.converted = [this](bool angle, int unit, std::wstring_view text, double value) {
-        if (TraceConverter(angle, unit)) {
-            m_call += ".Convert(";
-            TraceText(text);
-            m_call += ") -> ";
-            AppendNumber(m_call, value);
-            TraceCall();
-        }
-        m_lastConversion.pending = true;
-        m_lastConversion.angle = angle;
-        m_lastConversion.unit = unit;
-        m_lastConversion.text.assign(text);
-        m_lastConversion.value = value;
+        Converted(angle, unit, text, value);
     };
     events.refused = [this](bool angle, int unit, std::wstring_view text) {
-        if (TraceConverter(angle, unit)) {
-            m_call += ".Convert(";
-            TraceText(text);
-            m_call += ") -> refused";
-            TraceCall();
-        }
         Refused(angle, unit, text);
     };
     events.requested = [this](bool angle, int unit, bool given) {
-        if (!angle)
-            m_distanceLine = m_line;
-        if (TraceBegin(angle ? "GetAngleConverter" : "GetDistanceConverter")) {
-            m_call += std::to_string(unit);
-            m_call += given ? ")" : ") -> null";
-            TraceCall();
-        }
+        ConverterRequested(angle, unit, given);
     };
     return NewConverterFactory(std::move(events));
 }
 
+void HostImportTarget::FactoryRequested() {
+    if (TraceBegin("GetConverterFactory"))
+        TraceEnd();
+    m_factoryRequested = true;
+}
+
+void HostImportTarget::ConverterRequested(bool angle, int unit, bool given) {
+    if (!angle)
+        m_distanceLine = m_line;
+    if (TraceBegin(angle ? "GetAngleConverter" : "GetDistanceConverter")) {
+        m_call += std::to_string(unit);
+        m_call += given ? ")" : ") -> null";
+        TraceCall();
+    }
+}
+
+void HostImportTarget::Converted(bool angle, int unit, std::wstring_view text, double value) {
+    if (TraceConverter(angle, unit)) {
+        m_call += ".Convert(";
+        TraceText(text);
+        m_call += ") -> ";
+        AppendNumber(m_call, value);
+        TraceCall();
+    }
+    m_lastConversion.pending = true;
+    m_lastConversion.angle = angle;
+    m_lastConversion.unit = unit;
+    m_lastConversion.text.assign(text);
+    m_lastConversion.value = value;
+}
+
 void HostImportTarget::Refused(bool angle, int unit, std::wstring_view text) {
+    if (TraceConverter(angle, unit)) {
+        m_call += ".Convert(";
+        TraceText(text);
+        m_call += ") -> refused";
+        TraceCall();
+    }
     m_lastConversion.pending = false;
     ++m_refusals;
     if (m_fileOpen)

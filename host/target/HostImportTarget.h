@@ -65,6 +65,20 @@ public:
     }
     void SetNote(const wchar_t* note) override { SetText(Field::Note, note); }
 
+    // The operations above by table entry, and what the converters report; a relay that takes
+    // the plug-in's calls on another thread replays them through these.
+    void Begin(const wchar_t* name, EntryKind kind);
+    void SetValue(Field field, double value);
+    void SetText(Field field, const wchar_t* text);
+    // The plug-in asked for the converter factory.
+    void FactoryRequested();
+    void ConverterRequested(bool angle, int unit, bool given);
+    void Converted(bool angle, int unit, std::wstring_view text, double value);
+    void Refused(bool angle, int unit, std::wstring_view text);
+
+    // Called as each file ends, before the reports hear of it: may add what the host found.
+    std::function<void(FileSummary& file)> onEndFile;
+
 private:
     // The last text a converter read, waiting for the value it becomes.
     struct Conversion {
@@ -88,10 +102,6 @@ private:
     Entry& OpenEntry();
     void EndEntry();
     void EndFile();
-    void Begin(const wchar_t* name, EntryKind kind);
-    void SetValue(Field field, double value);
-    void SetText(Field field, const wchar_t* text);
-    void Refused(bool angle, int unit, std::wstring_view text);
     ReadAs DistanceReadAs(double delivered);
 
     std::vector<ReportWriter*> m_writers;

@@ -1,8 +1,10 @@
 #include "RecordCodes.h"
 
 #include "LineShape.h"
+#include "FileAccess.h"
 #include "Text.h"
 
+#include <cstring>
 #include <filesystem>
 
 namespace mv72::host {
@@ -18,36 +20,41 @@ std::optional<std::string> RecordCodes::CodeOf(int line) {
 }
 
 std::optional<std::string> RecordCodes::Read(int line) {
-    if (!m_file.is_open() || line < m_next) {
-        m_file.close();
-        m_file.clear();
-        m_file.open(std::filesystem::u8path(Utf8(m_path)), std::ios::binary);
+    if (!m_file || line < m_next) {
+        m_file.reset(system::OpenForReading(std::filesystem::u8path(Utf8(m_path)), m_error));
+        m_chunk.resize(kChunk);
+        m_at = m_size = 0;
         m_next = 0;
-        m_ended = false;
+        m_ended = !m_file;
     }
     // Lines end at LF; a 0x1A byte ends the input; a NUL byte ends a line's content.
     LineShape shape;
     bool nul = false;
-    // Byte by byte through the stream's buffer: no stream sentry for every byte.
-    std::streambuf& bytes = *m_file.rdbuf();
-    while (!m_ended && m_file) {
-        const int c = bytes.sbumpc();
-        if (c == std::char_traits<char>::eof() || c == 0x1A) {
+    while (!m_ended) {
+        if (m_at == m_size) {
+            m_size = std::fread(m_chunk.data(), 1, m_chunk.size(), m_file.get());
+            m_at = 0;
+            if (m_size == 0) {
+                m_ended = true; // the last line needs no line feed
+                return m_next++ == line ? shape.Code().Text() : std::optional<std::string>();
+            }
+        }
+        const char* const begin = m_chunk.data() + m_at;
+        const std::size_t left = m_size - m_at;
+        const auto* feed = static_cast<const char*>(std::memchr(begin, '\n', left));
+        const auto* stop = static_cast<const char*>(
+            std::memchr(begin, 0x1A, feed ? std::size_t(feed - begin) : left));
+        const char* const end = stop ? stop : feed ? feed : begin + left;
+        if (m_next == line) // the lines before are skipped without a look at their bytes
+            for (const char* c = begin; c != end && !nul; ++c)
+                nul = *c == '\0' || (shape.Add(*c), false);
+        m_at += std::size_t(end - begin) + (end == feed ? 1 : 0);
+        if (stop) {
             m_ended = true;
-            if (m_next++ == line) // the last line needs no line feed
-                return shape.Code().Text();
-            break;
+            return m_next++ == line ? shape.Code().Text() : std::optional<std::string>();
         }
-        if (c == '\n') {
-            if (m_next++ == line)
-                return shape.Code().Text();
-            shape = LineShape();
-            nul = false;
-            continue;
-        }
-        nul = nul || c == '\0';
-        if (m_next == line && !nul)
-            shape.Add(char(c));
+        if (end == feed && m_next++ == line)
+            return shape.Code().Text();
     }
     return std::nullopt;
 }

@@ -4,9 +4,12 @@
 // which the plug-in asked for its distance converter says which unit the field book wrote.
 #pragma once
 
-#include <fstream>
+#include "FileAccess.h"
+
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace mv72::host {
 
@@ -23,9 +26,14 @@ public:
 private:
     std::optional<std::string> Read(int line);
 
+    static constexpr std::size_t kChunk = 64 * 1024;
+
     std::wstring m_path;
-    std::ifstream m_file;
-    int m_next = 0; // the line the stream stands at
+    system::FilePtr m_file;
+    std::string m_error;
+    std::vector<char> m_chunk;
+    std::size_t m_at = 0, m_size = 0; // the unread bytes of m_chunk
+    int m_next = 0;                   // the line the stream stands at
     bool m_ended = false;
     int m_lastLine = -1;
     std::optional<std::string> m_lastCode;

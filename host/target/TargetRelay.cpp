@@ -1,0 +1,343 @@
+#include "TargetRelay.h"
+
+#include "HostConverters.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace mv72::host {
+
+enum class TargetRelay::Op : std::uint8_t {
+    BeginFile,
+    SetCurrentLine,
+    ReportError,
+    SetProgress,
+    GetExtension,
+    SelectPoint,
+    Value,
+    Text,
+    AddAzimuth,
+    BeginStation,
+    BeginObservation,
+    GetConverterFactory,
+    ConverterRequested,
+    Converted,
+    Refused,
+};
+
+namespace {
+
+// The bytes of a batch: once this many are written, the batch goes at the next line. Few
+// hand-overs keep the threads from waiting on each other; few bytes per call keep the memory
+// the two threads pass between them small.
+constexpr std::size_t kBatchBytes = 2 * 1024 * 1024;
+constexpr std::size_t kBatchesInFlight = 4;
+
+// How a text's characters are stored: in as few bytes each as its largest one needs (field
+// books decode to Latin digits and Cyrillic letters).
+enum class Width : std::uint8_t { Null, One, Two, Four };
+
+// What a converter's call says besides its unit.
+constexpr std::uint8_t kAngle = 1, kGiven = 2;
+
+// Reads a batch back in the order it was written.
+class Reader {
+public:
+    Reader(const char* bytes, std::size_t size) : m_at(bytes), m_end(bytes + size) {}
+
+    bool More() const { return m_at != m_end; }
+
+    template <class T> T Get() {
+        T value;
+        std::memcpy(&value, m_at, sizeof value);
+        m_at += sizeof value;
+        return value;
+    }
+
+    // The next text, kept in `text` until its next use; null for a null pointer.
+    const wchar_t* Text(std::wstring& text) {
+        const auto width = Get<Width>();
+        if (width == Width::Null)
+            return nullptr;
+        const auto length = Get<std::uint32_t>();
+        text.resize(length);
+        switch (width) {
+        case Width::One:
+            Widen<std::uint8_t>(text);
+            break;
+        case Width::Two:
+            Widen<std::uint16_t>(text);
+            break;
+        default:
+            Widen<std::uint32_t>(text);
+            break;
+        }
+        return text.c_str();
+    }
+
+private:
+    template <class Unit> void Widen(std::wstring& text) {
+        for (wchar_t& c : text) {
+            Unit unit;
+            std::memcpy(&unit, m_at, sizeof unit);
+            m_at += sizeof unit;
+            c = wchar_t(unit);
+        }
+    }
+
+    const char* m_at;
+    const char* m_end;
+};
+
+template <class Unit> char* Narrow(char* at, std::wstring_view text) {
+    for (const wchar_t c : text) {
+        const auto unit = Unit(c);
+        std::memcpy(at, &unit, sizeof unit);
+        at += sizeof unit;
+    }
+    return at;
+}
+
+} // namespace
+
+TargetRelay::TargetRelay(HostImportTarget& target)
+    : m_target(target), m_queue(kBatchesInFlight), m_filling(m_queue.Empty()),
+      m_thread([this] { Run(); }) {
+    Grow(0);
+}
+
+TargetRelay::~TargetRelay() {
+    if (!m_finished) {
+        try {
+            Finish();
+        } catch (...) {
+            // Finish was the place to hear of it.
+        }
+    }
+}
+
+void TargetRelay::Finish() {
+    if (m_finished)
+        return;
+    m_finished = true;
+    HandOver(true);
+    m_queue.Close();
+    m_thread.join();
+    if (m_failure)
+        std::rethrow_exception(m_failure);
+}
+
+char* TargetRelay::Grow(std::size_t bytes) {
+    std::vector<char>& storage = m_filling->bytes;
+    const std::size_t used = std::size_t(m_at - storage.data());
+    if (storage.size() < used + bytes || storage.empty())
+        storage.resize(std::max(used + bytes, kBatchBytes + kBatchBytes / 4));
+    m_at = storage.data() + used;
+    m_end = storage.data() + storage.size();
+    return m_at;
+}
+
+void TargetRelay::AddText(const wchar_t* text) {
+    if (text)
+        AddText(std::wstring_view(text));
+    else
+        Add(Width::Null);
+}
+
+void TargetRelay::AddText(std::wstring_view text) {
+    std::uint32_t top = 0; // every bit of every character: below 2^k when they all are
+    for (const wchar_t c : text)
+        top |= std::uint32_t(c);
+    const Width width = top < 0x100 ? Width::One : top < 0x10000 ? Width::Two : Width::Four;
+    Add(width);
+    Add(std::uint32_t(text.size()));
+    char* at = Room(text.size() * 4);
+    m_at = width == Width::One   ? Narrow<std::uint8_t>(at, text)
+           : width == Width::Two ? Narrow<std::uint16_t>(at, text)
+                                 : Narrow<std::uint32_t>(at, text);
+}
+
+void TargetRelay::HandOver(bool always) {
+    std::size_t used = std::size_t(m_at - m_filling->bytes.data());
+    if (!always && used < kBatchBytes)
+        return;
+    m_filling->used = used;
+    m_queue.PushFull(std::move(m_filling));
+    m_filling = m_queue.Empty();
+    m_at = m_end = m_filling->bytes.data();
+    Grow(0);
+}
+
+void TargetRelay::Run() {
+    while (std::unique_ptr<Batch> batch = m_queue.PopFull()) {
+        if (!m_failure) {
+            try {
+                Replay(*batch);
+            } catch (...) {
+                m_failure = std::current_exception();
+            }
+        }
+        batch->used = 0;
+        m_queue.PushEmpty(std::move(batch));
+    }
+}
+
+void TargetRelay::Replay(const Batch& batch) {
+    HostImportTarget& target = m_target;
+    Reader in(batch.bytes.data(), batch.used);
+    std::wstring text, second; // reused, so that replaying allocates nothing
+    while (in.More()) {
+        switch (in.Get<Op>()) {
+        case Op::BeginFile:
+            target.BeginFile(in.Text(text));
+            break;
+        case Op::SetCurrentLine:
+            target.SetCurrentLine(in.Get<int>());
+            break;
+        case Op::ReportError:
+            target.ReportError(in.Text(text));
+            break;
+        case Op::SetProgress:
+            target.SetProgress(in.Get<float>());
+            break;
+        case Op::GetExtension:
+            target.GetExtension(in.Get<int>());
+            break;
+        case Op::SelectPoint:
+            target.SelectPoint(in.Text(text));
+            break;
+        case Op::Value: {
+            const auto field = in.Get<Field>();
+            target.SetValue(field, in.Get<double>());
+            break;
+        }
+        case Op::Text: {
+            const auto field = in.Get<Field>();
+            target.SetText(field, in.Text(text));
+            break;
+        }
+        case Op::AddAzimuth: {
+            const wchar_t* point = in.Text(text);
+            target.AddAzimuth(point, in.Text(second));
+            break;
+        }
+        case Op::BeginStation:
+            target.BeginStation(in.Text(text));
+            break;
+        case Op::BeginObservation:
+            target.BeginObservation(in.Text(text));
+            break;
+        case Op::GetConverterFactory:
+            target.FactoryRequested();
+            break;
+        case Op::ConverterRequested: {
+            const auto flags = in.Get<std::uint8_t>();
+            target.ConverterRequested(flags & kAngle, in.Get<int>(), flags & kGiven);
+            break;
+        }
+        case Op::Converted: {
+            const auto flags = in.Get<std::uint8_t>();
+            const auto unit = in.Get<int>();
+            const auto value = in.Get<double>();
+            in.Text(text);
+            target.Converted(flags & kAngle, unit, text, value);
+            break;
+        }
+        case Op::Refused: {
+            const auto flags = in.Get<std::uint8_t>();
+            const auto unit = in.Get<int>();
+            in.Text(text);
+            target.Refused(flags & kAngle, unit, text);
+            break;
+        }
+        }
+    }
+}
+
+Plugin::IConverterFactory* TargetRelay::GetConverterFactory() {
+    Add(Op::GetConverterFactory);
+    ConversionEvents events;
+    events.converted = [this](bool angle, int unit, std::wstring_view text, double value) {
+        Add(Op::Converted);
+        Add(std::uint8_t(angle ? kAngle : 0));
+        Add(unit);
+        Add(value);
+        AddText(text);
+    };
+    events.refused = [this](bool angle, int unit, std::wstring_view text) {
+        Add(Op::Refused);
+        Add(std::uint8_t(angle ? kAngle : 0));
+        Add(unit);
+        AddText(text);
+    };
+    events.requested = [this](bool angle, int unit, bool given) {
+        Add(Op::ConverterRequested);
+        Add(std::uint8_t((angle ? kAngle : 0) | (given ? kGiven : 0)));
+        Add(unit);
+    };
+    return NewConverterFactory(std::move(events));
+}
+
+void TargetRelay::BeginFile(const wchar_t* path) {
+    HandOver(false);
+    Add(Op::BeginFile);
+    AddText(path);
+}
+
+// Batches are handed over as lines begin, so none holds more than one line beyond its size.
+void TargetRelay::SetCurrentLine(int line) {
+    HandOver(false);
+    Add(Op::SetCurrentLine);
+    Add(line);
+}
+
+void TargetRelay::ReportError(const wchar_t* message) {
+    Add(Op::ReportError);
+    AddText(message);
+}
+
+void TargetRelay::SetProgress(float percent) {
+    Add(Op::SetProgress);
+    Add(percent);
+}
+
+Plugin::IImportTargetExtension* TargetRelay::GetExtension(int kind) {
+    Add(Op::GetExtension);
+    Add(kind);
+    return kind == 1 ? this : nullptr;
+}
+
+void TargetRelay::SelectPoint(const wchar_t* name) {
+    Add(Op::SelectPoint);
+    AddText(name);
+}
+
+void TargetRelay::AddAzimuth(const wchar_t* point, const wchar_t* azimuthPoint) {
+    Add(Op::AddAzimuth);
+    AddText(point);
+    AddText(azimuthPoint);
+}
+
+void TargetRelay::BeginStation(const wchar_t* name) {
+    Add(Op::BeginStation);
+    AddText(name);
+}
+
+void TargetRelay::BeginObservation(const wchar_t* name) {
+    Add(Op::BeginObservation);
+    AddText(name);
+}
+
+void TargetRelay::Value(Field field, double value) {
+    Add(Op::Value);
+    Add(field);
+    Add(value);
+}
+
+void TargetRelay::Text(Field field, const wchar_t* text) {
+    Add(Op::Text);
+    Add(field);
+    AddText(text);
+}
+
+} // namespace mv72::host

@@ -1,0 +1,173 @@
+// The reference host takes the plug-in's calls on one thread and replays them on another: the
+// reports must hear exactly what they hear when the calls reach the import target directly.
+// And the record codes it reads back from a field book for a zero distance.
+#include "HostImportTarget.h"
+#include "RecordCodes.h"
+#include "TargetRelay.h"
+#include "Text.h"
+
+#include "Plugin/RefPtr.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <algorithm>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace mv72::host {
+namespace {
+
+// Every call and entry, as text, in order.
+class Log final : public ReportWriter {
+public:
+    std::vector<std::string> lines;
+    bool WantsCalls() const override { return true; }
+    void Call(std::string_view call) override { lines.emplace_back(call); }
+    void WriteEntry(const Entry& e) override {
+        std::string line = "entry " + std::to_string(e.line) + " " + Utf8(e.name);
+        for (const Operation& op : kOperations) {
+            const Slot& slot = e[op.field];
+            if (slot.present)
+                line += " " + std::string(op.key) + "=" + Number(slot.value) + "/" +
+                        ReadAsName(slot.readAs) + "/" + Utf8(slot.text);
+        }
+        for (const Refusal& r : e.refused)
+            line += " refused " + Utf8(r.text);
+        lines.push_back(line);
+    }
+    void EndFile(const FileSummary& f) override {
+        lines.push_back("end " + Utf8(f.path) + " " + std::to_string(f.records));
+    }
+};
+
+// Calls of every kind, with texts of every width, null texts, and enough lines and long
+// texts to fill several batches.
+constexpr int kLines = 30000;
+
+void Drive(Plugin::IImportTarget& target) {
+    target.BeginFile(L"книга.txt");
+    auto factory = Plugin::RefPtr<Plugin::IConverterFactory>::Adopt(target.GetConverterFactory());
+    EXPECT_EQ(factory->GetDistanceConverter(300), nullptr);
+    EXPECT_EQ(factory->GetAngleConverter(-7), nullptr);
+    const std::wstring longNote(700000, L'ж');
+    const wchar_t* const texts[] = {L"Ст1", L"caf\u00E9", nullptr, L"", L"\U0001F600 x", L"Ж"};
+    for (int line = 0; line < kLines; ++line) {
+        target.SetCurrentLine(line);
+        if (line % 7 == 0)
+            target.BeginStation(texts[line % 6]);
+        else
+            target.BeginObservation(L"Р2");
+        auto metres =
+            Plugin::RefPtr<Plugin::IDistanceConverter>::Adopt(factory->GetDistanceConverter(0));
+        auto dms = Plugin::RefPtr<Plugin::IAngleConverter>::Adopt(factory->GetAngleConverter(3));
+        double value = 0;
+        if (metres->Convert(line % 5 ? L"1489" : L"0", value))
+            target.SetSlopeDistance(line % 2 ? value / 1000 : value);
+        if (dms->Convert(line % 11 ? L"291.2646" : L"12x", value))
+            target.SetHorizontalAngle(value);
+        target.AddAzimuth(L"Ст1", line % 3 ? texts[line % 5] : nullptr);
+        target.SetAzimuth(-0.0);
+        target.SetPointCode(texts[(line + 1) % 6]);
+        target.GetExtension(line % 2 + 1);
+        if (Plugin::IImportTargetExtension* extension = target.GetExtension(1))
+            extension->SetNote(texts[(line + 2) % 5]);
+        target.SelectPoint(texts[line % 4]);
+        target.SetProgress(float(line) / 600);
+        if (line % (kLines / 3) == 0) // texts larger than a batch
+            target.SetDate(longNote.c_str());
+    }
+    target.ReportError(L"сообщение");
+    target.BeginFile(nullptr);
+}
+
+TEST(Relay, ReportsHearWhatTheyHearDirectly) {
+    Log direct;
+    {
+        HostImportTarget target({&direct});
+        Drive(target);
+        target.Finish(false);
+    }
+    Log relayed;
+    HostImportTarget target({&relayed});
+    {
+        TargetRelay relay(target);
+        Drive(relay);
+        relay.Finish();
+    }
+    target.Finish(false);
+    ASSERT_GT(direct.lines.size(), kLines * 10u);
+    ASSERT_EQ(relayed.lines.size(), direct.lines.size());
+    const auto difference =
+        std::mismatch(direct.lines.begin(), direct.lines.end(), relayed.lines.begin()).first;
+    EXPECT_EQ(difference, direct.lines.end())
+        << "first difference at " << (difference - direct.lines.begin()) << ": "
+        << difference->substr(0, 200);
+}
+
+class Throwing final : public ReportWriter {
+public:
+    int entries = 0;
+    void WriteEntry(const Entry&) override {
+        if (++entries == 3)
+            throw std::runtime_error("disk gone");
+    }
+};
+
+TEST(Relay, WhatTheTargetThrowsComesOutOfFinish) {
+    Throwing writer;
+    HostImportTarget target({&writer});
+    TargetRelay relay(target);
+    EXPECT_EQ(relay.GetExtension(1), static_cast<Plugin::IImportTargetExtension*>(&relay));
+    EXPECT_EQ(relay.GetExtension(2), nullptr);
+    relay.BeginFile(L"a.txt");
+    for (int line = 0; line < 10; ++line) {
+        relay.SetCurrentLine(line);
+        relay.BeginStation(L"S");
+    }
+    EXPECT_THROW(
+        {
+            try {
+                relay.Finish();
+            } catch (const std::runtime_error& e) {
+                EXPECT_STREQ(e.what(), "disk gone");
+                throw;
+            }
+        },
+        std::runtime_error);
+    EXPECT_EQ(writer.entries, 3); // nothing more after the failure
+}
+
+std::filesystem::path WriteBook(const std::string& bytes) {
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("mv72-codes-" + std::to_string(std::rand()) + ".txt");
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+}
+
+TEST(RecordCodes, CodeOfEachLineForwardAndBack) {
+    const std::string longLine = "2|P|21110|" + std::string(200000, 'x') + "|1.5|";
+    using namespace std::string_literals;
+    // A line longer than the reader's chunk, a NUL ending a line's content, and 0x1A ending
+    // the input.
+    const auto path = WriteBook("1|S|  20110 |1.4|\r\n2|P|21110|"s + std::string(200000, 'x') +
+                                "|1.5|\n3|P|2\0"
+                                "0|\n4|P|21100|\n5|P|\x1A|6|P|9|\n"s);
+    {
+        RecordCodes codes(Wide(path.u8string()));
+        const std::vector<std::pair<int, std::optional<std::string>>> asks = {
+            {0, "20110"},      {1, "21110"}, {2, "2"},     {3, "21100"},      {4, ""},
+            {5, std::nullopt}, {3, "21100"}, {1, "21110"}, {-1, std::nullopt}};
+        for (const auto& [line, code] : asks)
+            EXPECT_EQ(codes.CodeOf(line), code) << "line " << line;
+    } // closed, so that Windows can remove the file
+    std::filesystem::remove(path);
+    RecordCodes gone(Wide(path.u8string()));
+    EXPECT_EQ(gone.CodeOf(0), std::nullopt);
+}
+
+} // namespace
+} // namespace mv72::host
