@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <charconv>
+#include <cstdint>
+#include <random>
+#include <vector>
 #include <cmath>
 #include <string>
 
@@ -85,6 +89,34 @@ TEST(Numbers, FixedPrintsEveryDigitOfLargeValues) {
     EXPECT_EQ(largest.size(), 1 + 309 + 1 + 6u);
     EXPECT_EQ(largest.substr(0, 18), "-17976931348623157");
     EXPECT_EQ(largest.substr(largest.size() - 7), ".000000");
+}
+
+// Rounded as the decimal expansion of the binary value rounds, ties to even, however the
+// digits are found: the values a listing shows most, the halves and the near-halves.
+TEST(Numbers, FixedRoundsTheExactValue) {
+    const auto exact = [](double value, int decimals) {
+        char buffer[400];
+        const auto end =
+            std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals)
+                .ptr;
+        std::string text(buffer, end);
+        return text.find_first_not_of("-0.") == std::string::npos && text[0] == '-' ? text.substr(1)
+                                                                                    : text;
+    };
+    std::vector<double> values = {0.0,      -0.0,       0.0005,         1.0005,  2.5,
+                                  0.125,    -0.0625,    6427418.553,    -18.345, 1e-9,
+                                  999.9995, 1e11 + 0.5, 123456789.0125, 4.35,    0.045};
+    std::mt19937_64 random(72);
+    for (int i = 0; i < 20000; ++i) {
+        const double step = std::ldexp(1.0, -int(random() % 30));
+        values.push_back(double(std::int64_t(random() % 2000000000) - 1000000000) * step);
+        values.push_back(std::nextafter(values.back(), 1e300));
+        values.push_back(double(random() % 100000000) / 1000.0 - 5000.0);
+    }
+    for (const double value : values)
+        for (const int decimals : {0, 1, 3, 6, 9})
+            ASSERT_EQ(Fixed(value, decimals), exact(value, decimals))
+                << std::hexfloat << value << " to " << decimals << " places";
 }
 
 TEST(Numbers, DegreesMinutesSeconds) {

@@ -5,6 +5,8 @@
 #include "Text.h"
 #include "Wording.h"
 
+#include <algorithm>
+
 namespace mv72::host {
 
 namespace {
@@ -32,11 +34,16 @@ void AppendValue(std::string& out, const Slot& v, bool angle) {
 }
 
 void AppendDate(std::string& out, const std::wstring& date) {
-    const std::string text = Utf8(date);
-    if (text.size() == 8 && text.find_first_not_of("0123456789") == std::string::npos)
-        out += text.substr(0, 4) + "-" + text.substr(4, 2) + "-" + text.substr(6, 2);
-    else
+    if (date.size() != 8 ||
+        !std::all_of(date.begin(), date.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; })) {
         AppendQuoted(out, date);
+        return;
+    }
+    for (std::size_t i = 0; i < 8; ++i) {
+        if (i == 4 || i == 6)
+            out += '-';
+        out += char(date[i]);
+    }
 }
 
 class TextReport final : public ReportWriter {

@@ -137,21 +137,33 @@ char* TargetRelay::Grow(std::size_t bytes) {
     return m_at;
 }
 
+// One pass finds the end and the widest character; the plug-in's texts are short.
 void TargetRelay::AddText(const wchar_t* text) {
-    if (text)
-        AddText(std::wstring_view(text));
-    else
+    if (!text) {
         Add(Width::Null);
+        return;
+    }
+    std::size_t length = 0;
+    std::uint32_t top = 0; // every bit of every character: below 2^k when they all are
+    for (; text[length] != 0; ++length)
+        top |= std::uint32_t(text[length]);
+    AddText(std::wstring_view(text, length), top);
 }
 
 void TargetRelay::AddText(std::wstring_view text) {
-    std::uint32_t top = 0; // every bit of every character: below 2^k when they all are
+    std::uint32_t top = 0;
     for (const wchar_t c : text)
         top |= std::uint32_t(c);
+    AddText(text, top);
+}
+
+void TargetRelay::AddText(std::wstring_view text, std::uint32_t top) {
     const Width width = top < 0x100 ? Width::One : top < 0x10000 ? Width::Two : Width::Four;
-    Add(width);
-    Add(std::uint32_t(text.size()));
-    char* at = Room(text.size() * 4);
+    const auto length = std::uint32_t(text.size());
+    char* at = Room(1 + sizeof length + text.size() * 4);
+    *at++ = char(width);
+    std::memcpy(at, &length, sizeof length);
+    at += sizeof length;
     m_at = width == Width::One   ? Narrow<std::uint8_t>(at, text)
            : width == Width::Two ? Narrow<std::uint16_t>(at, text)
                                  : Narrow<std::uint32_t>(at, text);

@@ -76,6 +76,8 @@ private:
     // A text whose length is known, or that ends at its first NUL.
     void AddText(const wchar_t* text);
     void AddText(std::wstring_view text);
+    // `top`: every character's bits together.
+    void AddText(std::wstring_view text, std::uint32_t top);
     void Value(Field field, double value);
     void Text(Field field, const wchar_t* text);
     // Hands the batch being filled to the replay once it is large enough (or always).
