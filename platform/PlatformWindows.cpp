@@ -19,7 +19,7 @@ void SetModuleHandle(void* module) noexcept {
 }
 
 UniqueFile OpenTextFile(const wchar_t* path) {
-    return UniqueFile(::_wfsopen(path, L"rt", _SH_DENYNO));
+    return UniqueFile(::_wfsopen(path, L"rb", _SH_DENYNO));
 }
 
 namespace detail {
@@ -31,11 +31,21 @@ std::size_t FileSize(std::FILE* file) {
     return std::uint64_t(size) < SIZE_MAX ? std::size_t(size) : SIZE_MAX;
 }
 
-// Large pages need a privilege that users do not have.
-void PreferLargePages(char*, std::size_t) noexcept {}
-
-// The C runtime's text mode has done it.
-void TextModeLineEnds(ByteBuffer&) {}
+// Large pages need a privilege that users do not have. Locking a range brings its pages in
+// at once instead of a fault each, and unlocking leaves them in. A process may lock only a
+// little at a time (Windows counts it against the working set, wine against the lock limit), so
+// go in steps and stop at the first refusal.
+void PrepareBlock(char* data, std::size_t size) noexcept {
+    constexpr std::size_t kStep = 4 * 1024 * 1024;
+    if (size < 2 * kStep)
+        return;
+    for (std::size_t done = 0; done < size; done += kStep) {
+        const std::size_t step = size - done < kStep ? size - done : kStep;
+        if (!::VirtualLock(data + done, step))
+            return;
+        ::VirtualUnlock(data + done, step);
+    }
+}
 
 } // namespace detail
 
