@@ -5,6 +5,8 @@
 #include <io.h>
 #include <share.h>
 
+#include <algorithm>
+#include <array>
 #include <climits>
 #include <cstring>
 
@@ -49,10 +51,39 @@ void PrepareBlock(char* data, std::size_t size) noexcept {
 
 } // namespace detail
 
+namespace {
+
+// Every byte's character in the OEM code page, when that code page has one byte a character
+// (866 has): the system's conversion once for each byte, rather than once for each line.
+struct OemBytes {
+    bool singleByte = false;
+    std::array<wchar_t, 256> chars{};
+
+    OemBytes() {
+        CPINFO info{};
+        if (!::GetCPInfo(CP_OEMCP, &info) || info.MaxCharSize != 1)
+            return;
+        for (int byte = 0; byte < 256; ++byte) {
+            const char in = char(byte);
+            if (::MultiByteToWideChar(CP_OEMCP, 0, &in, 1, &chars[std::size_t(byte)], 1) != 1)
+                return;
+        }
+        singleByte = true;
+    }
+};
+
+} // namespace
+
 void DecodeOemLine(std::string_view bytes, std::wstring& decoded) {
+    static const OemBytes oem;
     const std::size_t length = bytes.empty() ? 0 : ::strnlen(bytes.data(), bytes.size());
     // A code page's bytes never give more characters than there are bytes.
     decoded.resize(length);
+    if (oem.singleByte) {
+        std::transform(bytes.begin(), bytes.begin() + length, decoded.begin(),
+                       [](char byte) { return oem.chars[static_cast<unsigned char>(byte)]; });
+        return;
+    }
     const int got = length == 0 || length > INT_MAX
                         ? 0
                         : ::MultiByteToWideChar(CP_OEMCP, 0, bytes.data(), int(length),
