@@ -1,5 +1,6 @@
-// Text-mode text as lines: split at LF, the LF dropped; a last line without LF counts, and a
-// final LF adds no empty line.
+// A file's bytes as lines, the way the C runtime's text mode reads them: split at LF, the LF
+// dropped and a CR directly before it too (text mode reads CR LF as LF; any other CR stays);
+// a last line without LF counts, and a final LF adds no empty line.
 #pragma once
 
 #include <cstddef>
@@ -12,8 +13,10 @@ namespace mv72 {
 inline std::string_view TakeLine(std::string_view& text) noexcept {
     const auto* lf = static_cast<const char*>(std::memchr(text.data(), '\n', text.size()));
     const std::size_t length = lf ? std::size_t(lf - text.data()) : text.size();
-    const std::string_view line = text.substr(0, length);
+    std::string_view line = text.substr(0, length);
     text.remove_prefix(lf ? length + 1 : length);
+    if (lf && !line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
     return line;
 }
 

@@ -20,13 +20,14 @@ struct FileClose {
 };
 using UniqueFile = std::unique_ptr<std::FILE, FileClose>;
 
-// Opens `path` for reading in text mode without denying other readers or writers, and
-// without waiting for a writer to appear (a pipe); null when it cannot be opened.
+// Opens `path` for reading its bytes as stored (ReadText applies text mode's rules) without
+// denying other readers or writers, and without waiting for a writer to appear (a pipe); null
+// when it cannot be opened.
 UniqueFile OpenTextFile(const wchar_t* path);
 
-// Reads the rest of `file` as text mode delivers it: CR LF as LF, a lone CR kept, input
-// ending at a 0x1A byte. False when a read fails before the end of the input or the text
-// does not fit in memory.
+// Reads the rest of `file` up to its first 0x1A byte, which ends text-mode input. Line ends
+// stay as stored; TakeLine reads CR LF as text mode does. False when a read fails before the
+// end of the input or the text does not fit in memory.
 bool ReadText(std::FILE* file, ByteBuffer& text);
 
 // Decodes one line from the OEM code page into `decoded`, up to its first NUL byte;
@@ -38,11 +39,9 @@ void DecodeOemLine(std::string_view bytes, std::wstring& decoded);
 namespace detail {
 // The size of an open file, or 0 when it has none (a pipe or a device).
 std::size_t FileSize(std::FILE* file);
-// Asks the system to back a large block with large pages, which makes filling it far cheaper
-// where page faults are costly; a hint that may be ignored.
-void PreferLargePages(char* data, std::size_t size) noexcept;
-// Does to the bytes read what the C runtime's text mode does to line ends.
-void TextModeLineEnds(ByteBuffer& text);
+// Makes filling a large block far cheaper where page faults are costly: Linux backs it with
+// large pages, Windows brings its pages in at once. A hint that may be ignored.
+void PrepareBlock(char* data, std::size_t size) noexcept;
 } // namespace detail
 
 } // namespace mv72::platform

@@ -128,7 +128,7 @@ std::size_t FileSize(std::FILE* file) {
     return std::uintmax_t(info.st_size) < SIZE_MAX ? std::size_t(info.st_size) : SIZE_MAX;
 }
 
-void PreferLargePages(char* data, std::size_t size) noexcept {
+void PrepareBlock(char* data, std::size_t size) noexcept {
     constexpr std::uintptr_t kLargePage = 2 * 1024 * 1024;
     if (size < 2 * kLargePage)
         return;
@@ -137,28 +137,6 @@ void PreferLargePages(char* data, std::size_t size) noexcept {
     const std::uintptr_t begin = (std::uintptr_t(data) + page - 1) & ~(page - 1);
     const std::uintptr_t end = (std::uintptr_t(data) + size) & ~(page - 1);
     ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-}
-
-// Linux has no text mode; reproduce the Windows C runtime's: a CR directly before an LF is
-// dropped, any other CR stays.
-void TextModeLineEnds(ByteBuffer& text) {
-    char* const begin = text.Data();
-    const char* const end = begin + text.Size();
-    auto* out = static_cast<char*>(std::memchr(begin, '\r', text.Size()));
-    if (!out)
-        return;
-    const char* in = out; // at a CR
-    while (in != end) {
-        if (in + 1 != end && in[1] == '\n')
-            ++in;
-        const auto* cr =
-            static_cast<const char*>(std::memchr(in + 1, '\r', std::size_t(end - in - 1)));
-        const char* next = cr ? cr : end;
-        std::memmove(out, in, std::size_t(next - in));
-        out += next - in;
-        in = next;
-    }
-    text.Resize(std::size_t(out - begin));
 }
 
 } // namespace detail

@@ -5,6 +5,8 @@
 #include <io.h>
 #include <share.h>
 
+#include <algorithm>
+#include <array>
 #include <climits>
 #include <cstring>
 
@@ -19,7 +21,7 @@ void SetModuleHandle(void* module) noexcept {
 }
 
 UniqueFile OpenTextFile(const wchar_t* path) {
-    return UniqueFile(::_wfsopen(path, L"rt", _SH_DENYNO));
+    return UniqueFile(::_wfsopen(path, L"rb", _SH_DENYNO));
 }
 
 namespace detail {
@@ -31,18 +33,57 @@ std::size_t FileSize(std::FILE* file) {
     return std::uint64_t(size) < SIZE_MAX ? std::size_t(size) : SIZE_MAX;
 }
 
-// Large pages need a privilege that users do not have.
-void PreferLargePages(char*, std::size_t) noexcept {}
-
-// The C runtime's text mode has done it.
-void TextModeLineEnds(ByteBuffer&) {}
+// Large pages need a privilege that users do not have. Locking a range brings its pages in
+// at once instead of a fault each, and unlocking leaves them in. A process may lock only a
+// little at a time (Windows counts it against the working set, wine against the lock limit), so
+// go in steps and stop at the first refusal.
+void PrepareBlock(char* data, std::size_t size) noexcept {
+    constexpr std::size_t kStep = 4 * 1024 * 1024;
+    if (size < 2 * kStep)
+        return;
+    for (std::size_t done = 0; done < size; done += kStep) {
+        const std::size_t step = size - done < kStep ? size - done : kStep;
+        if (!::VirtualLock(data + done, step))
+            return;
+        ::VirtualUnlock(data + done, step);
+    }
+}
 
 } // namespace detail
 
+namespace {
+
+// Every byte's character in the OEM code page, when that code page has one byte a character
+// (866 has): the system's conversion once for each byte, rather than once for each line.
+struct OemBytes {
+    bool singleByte = false;
+    std::array<wchar_t, 256> chars{};
+
+    OemBytes() {
+        CPINFO info{};
+        if (!::GetCPInfo(CP_OEMCP, &info) || info.MaxCharSize != 1)
+            return;
+        for (int byte = 0; byte < 256; ++byte) {
+            const char in = char(byte);
+            if (::MultiByteToWideChar(CP_OEMCP, 0, &in, 1, &chars[std::size_t(byte)], 1) != 1)
+                return;
+        }
+        singleByte = true;
+    }
+};
+
+} // namespace
+
 void DecodeOemLine(std::string_view bytes, std::wstring& decoded) {
+    static const OemBytes oem;
     const std::size_t length = bytes.empty() ? 0 : ::strnlen(bytes.data(), bytes.size());
     // A code page's bytes never give more characters than there are bytes.
     decoded.resize(length);
+    if (oem.singleByte) {
+        std::transform(bytes.begin(), bytes.begin() + length, decoded.begin(),
+                       [](char byte) { return oem.chars[static_cast<unsigned char>(byte)]; });
+        return;
+    }
     const int got = length == 0 || length > INT_MAX
                         ? 0
                         : ::MultiByteToWideChar(CP_OEMCP, 0, bytes.data(), int(length),

@@ -17,20 +17,20 @@ bool ReadText(std::FILE* file, ByteBuffer& text) {
     const std::size_t size = detail::FileSize(file);
     if (size == SIZE_MAX || !text.Reserve(size + 1))
         return false;
-    detail::PreferLargePages(text.Data(), text.Capacity());
+    detail::PrepareBlock(text.Data(), text.Capacity());
     for (;;) {
         if (text.Size() == text.Capacity()) {
             const std::size_t grown = text.Capacity() < kChunk ? kChunk : text.Capacity() * 2;
             if (grown < text.Capacity() || !text.Reserve(grown))
                 return false;
-            detail::PreferLargePages(text.Data(), text.Capacity());
+            detail::PrepareBlock(text.Data(), text.Capacity());
         }
         char* const chunk = text.Data() + text.Size();
         const std::size_t room = text.Capacity() - text.Size();
         const std::size_t got = std::fread(chunk, 1, room < kChunk ? room : kChunk, file);
         if (got == 0)
             break;
-        // 0x1A ends text-mode input (Windows' text mode never delivers one).
+        // 0x1A ends text-mode input.
         const auto* eof = static_cast<const char*>(std::memchr(chunk, '\x1A', got));
         text.Resize(text.Size() + std::size_t((eof ? eof : chunk + got) - chunk));
         if (eof)
@@ -38,7 +38,6 @@ bool ReadText(std::FILE* file, ByteBuffer& text) {
     }
     if (std::ferror(file))
         return false;
-    detail::TextModeLineEnds(text);
     return true;
 }
 

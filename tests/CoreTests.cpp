@@ -7,6 +7,7 @@
 #include "Recorder.h"
 #include "import/FileImport.h"
 #include "import/Progress.h"
+#include "import/TextLines.h"
 #include "parser/WhiteSpace.h"
 #include "platform/Messages.h"
 #include "platform/Platform.h"
@@ -183,7 +184,19 @@ std::filesystem::path TempFile(const std::string& name, const std::string& bytes
     return path;
 }
 
-// What the C runtime's text mode delivers, also where a CR meets the end of a read chunk.
+// Text as lines: split at LF; a final LF adds no empty line.
+std::vector<std::string> LinesOf(std::string_view text) {
+    std::vector<std::string> lines;
+    while (!text.empty()) {
+        const std::size_t lf = text.find('\n');
+        lines.emplace_back(text.substr(0, lf));
+        text.remove_prefix(lf == std::string_view::npos ? text.size() : lf + 1);
+    }
+    return lines;
+}
+
+// The lines of what the C runtime's text mode delivers, also where a CR meets the end of a
+// read chunk.
 TEST_P(TextMode, Reading) {
     const TextModeCase& c = GetParam();
     const auto path = TempFile("mv72-textmode-" + std::string(c.name) + ".txt", c.bytes);
@@ -194,7 +207,10 @@ TEST_P(TextMode, Reading) {
         EXPECT_TRUE(platform::ReadText(file.get(), text));
     }
     std::filesystem::remove(path);
-    EXPECT_EQ(text.View(), c.text);
+    std::vector<std::string> lines;
+    for (std::string_view rest = text.View(); !rest.empty();)
+        lines.emplace_back(TakeLine(rest));
+    EXPECT_EQ(lines, LinesOf(c.text));
 }
 
 const std::string kChunk(65535, 'a'); // one short of a 64 KiB read

@@ -1,6 +1,7 @@
 #include "HostConverters.h"
 
 #include "Plugin/RefCounted.h"
+#include "Plugin/RefPtr.h"
 
 #include <charconv>
 #include <cmath>
@@ -93,24 +94,29 @@ public:
         : m_events(std::make_shared<const ConversionEvents>(std::move(events))) {}
 
     Plugin::IAngleConverter* GetAngleConverter(int unit) override {
-        return Handout<Plugin::IAngleConverter>(true, unit, unit == 1 || unit == 3 || unit == 4);
+        const bool known = unit == 1 || unit == 3 || unit == 4;
+        return Handout(known ? &m_angles[unit == 1 ? 0 : unit == 3 ? 1 : 2] : nullptr, true, unit);
     }
 
     Plugin::IDistanceConverter* GetDistanceConverter(int unit) override {
-        return Handout<Plugin::IDistanceConverter>(false, unit, unit == 0);
+        return Handout(unit == 0 ? &m_metres : nullptr, false, unit);
     }
 
 private:
-    template <class T> T* Handout(bool angle, int unit, bool known) {
+    // A plug-in asks for a converter with nearly every record; each unit's converter is made
+    // once and handed out again, another reference each time.
+    template <class T> T* Handout(Plugin::RefPtr<T>* made, bool angle, int unit) {
         if (m_events->requested)
-            m_events->requested(angle, unit, known);
-        if (!known)
+            m_events->requested(angle, unit, made != nullptr);
+        if (!made)
             return nullptr;
-        T* converter = new Converter<T>(m_events, angle, unit);
-        converter->AddRef();
-        return converter;
+        if (!*made)
+            *made = Plugin::RefPtr<T>::Share(new Converter<T>(m_events, angle, unit));
+        return Plugin::RefPtr<T>::Share(made->Get()).Detach();
     }
     std::shared_ptr<const ConversionEvents> m_events;
+    Plugin::RefPtr<Plugin::IAngleConverter> m_angles[3]; // units 1, 3 and 4
+    Plugin::RefPtr<Plugin::IDistanceConverter> m_metres;
 };
 
 } // namespace
