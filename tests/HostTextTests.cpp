@@ -79,6 +79,28 @@ TEST(Numbers, ShortestRoundTrip) {
     EXPECT_EQ(Number(33.333332f), "33.333332");
 }
 
+// Exactly as std::to_chars writes the shortest text, for the values reports print most (a
+// few decimals) and for the rest.
+TEST(Numbers, ShortestAsTheStandardLibraryWritesIt) {
+    const auto standard = [](double value) {
+        char buffer[64];
+        return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+    };
+    std::vector<double> values = {
+        0.0,         -0.0, 1.489,     291.4461111111111, 0.0001,    0.001,   1e-5,   123000, 1e8,
+        999999999.5, 1e9,  1234567.0, 6427418.553,       0.1 + 0.2, -18.345, 2.5e-7, 100,    1e15};
+    std::mt19937_64 random(866);
+    for (int i = 0; i < 20000; ++i) {
+        const double decimals = double(random() % 10);
+        values.push_back(double(std::int64_t(random() % 20000000000) - 10000000000) /
+                         std::pow(10.0, decimals));
+        values.push_back(std::nextafter(values.back(), 0.0));
+        values.push_back(std::ldexp(double(random() % 1000000), -int(random() % 40)));
+    }
+    for (const double value : values)
+        ASSERT_EQ(Number(value), standard(value)) << std::hexfloat << value;
+}
+
 TEST(Numbers, FixedPrintsEveryDigitOfLargeValues) {
     EXPECT_EQ(Fixed(1.52, 3), "1.520");
     EXPECT_EQ(Fixed(-0.0001, 3), "0.000");

@@ -1,6 +1,10 @@
 #include "Text.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <iterator>
 #include <stdexcept>
 
 namespace mv72::host {
@@ -96,6 +100,60 @@ template <class T> void AppendShortest(std::string& out, T value) {
     out.append(buffer, result.ptr);
 }
 
+// The text std::to_chars gives a value that a few decimals write exactly, as field books'
+// values are: the fewest decimals that read back as the value, in fixed notation unless
+// scientific is shorter. Reports print millions of such values, and general shortest
+// formatting costs many times more. False, with nothing written, for any other value.
+bool AppendShortDecimal(std::string& out, double value) {
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    const double magnitude = std::fabs(value);
+    if (!(magnitude < 1e9))
+        return false;
+    if (magnitude == 0) {
+        out += std::signbit(value) ? "-0" : "0";
+        return true;
+    }
+    // The most decimals that keep the scaled value below 1e15, where it is off by far less
+    // than a half, and no other whole number of that many decimals reads back as the value.
+    int decimals = int(std::size(kPowers)) - 1;
+    while (decimals > 0 && !(magnitude * kPowers[decimals] < 1e15))
+        --decimals;
+    auto whole = static_cast<std::uint64_t>(magnitude * kPowers[decimals] + 0.5);
+    // Both exact, so the quotient is the decimal read back, correctly rounded; when it is not
+    // the value, fewer decimals cannot be either.
+    if (double(whole) / kPowers[decimals] != magnitude)
+        return false;
+    for (; decimals > 0 && whole % 10 == 0; --decimals)
+        whole /= 10;
+    char digits[24];
+    char* const end = std::to_chars(digits, digits + sizeof digits, whole).ptr;
+    const int count = int(end - digits);
+    int significant = count;
+    while (significant > 1 && digits[significant - 1] == '0')
+        --significant;
+    const int exponent = count - 1 - decimals;
+    const int fixedLength =
+        exponent >= 0 ? count + (decimals > 0 ? 1 + decimals : 0) : 2 + decimals;
+    const int scientificLength =
+        significant + (significant > 1 ? 1 : 0) + 2 + (std::abs(exponent) >= 100 ? 3 : 2);
+    if (scientificLength < fixedLength)
+        return false;
+    if (std::signbit(value))
+        out += '-';
+    if (exponent < 0) {
+        out += "0.";
+        out.append(std::size_t(decimals - count), '0');
+        out.append(digits, end);
+    } else {
+        out.append(digits, end - decimals);
+        if (decimals > 0) {
+            out += '.';
+            out.append(end - decimals, end);
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 std::wstring Wide(std::string_view utf8) {
@@ -154,7 +212,8 @@ std::string Number(float value) {
 }
 
 void AppendNumber(std::string& out, double value) {
-    AppendShortest(out, value);
+    if (!AppendShortDecimal(out, value))
+        AppendShortest(out, value);
 }
 
 void AppendNumber(std::string& out, float value) {
