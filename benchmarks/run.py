@@ -176,9 +176,40 @@ def linux_rows(build, book, settings, wanted):
     return [row for row in rows if row.name in wanted]
 
 
-def windows_rows(build, book, settings, empty, wanted):
+def wine_environment(build):
+    """The loader and environment the Windows tests run programs with (cmake/wine-run.sh),
+    after making sure the build's prefix is ready."""
+    lines = subprocess.run([ROOT / "cmake" / "wine-run.sh", build / "wine", "win64", "--env"],
+                           check=True, capture_output=True, text=True).stdout.splitlines()
+    settings = dict(line.split("=", 1) for line in lines)
+    return settings.pop("LOADER"), [f"{name}={value}" for name, value in settings.items()]
+
+
+class PersistentWineServer:
+    """Keeps the prefix's wineserver, and with it wine's own services, running from the
+    first Windows row to the last, as a Windows system's are: otherwise a row that starts
+    after the server has gone pays for starting them all again."""
+
+    def __init__(self, loader, environment):
+        server = Path(loader).with_name(Path(loader).name.replace("wine", "wineserver", 1))
+        self.command = ["env"] + environment + [str(server)]
+
+    def __enter__(self):
+        # One that is running already (kept by the last program for a few seconds) must go
+        # first: it would not stay.
+        if subprocess.run(self.command + ["-p"], stderr=subprocess.DEVNULL).returncode != 0:
+            subprocess.run(self.command + ["-w"], check=False)
+            subprocess.run(self.command + ["-p"], check=True)
+        return self
+
+    def __exit__(self, *exception):
+        subprocess.run(self.command + ["-k"], check=False)
+
+
+def windows_rows(build, book, settings, empty, wanted, loader, environment):
     bin_dir = build / "bin"
-    wine = [ROOT / "cmake" / "wine-run.sh", build / "wine", "win64"]  # as the Windows tests run
+    # As the Windows tests run, without the checks of cmake/wine-run.sh for every row.
+    wine = ["env"] + environment + [loader]
 
     def windows(path):
         return "Z:" + str(Path(path).resolve()).replace("/", "\\")
@@ -230,10 +261,13 @@ def main():
         linux = run_rows(rows, counts, work, limit_mib)
         windows = {}
         if args.windows:
-            start, windows_only = windows_rows(args.windows.resolve(), book, settings, empty,
-                                               wanted)
-            measure(start.argv, work / "out", limit_mib)  # the prefix and wineserver, warm
-            windows = run_rows([start] + windows_only, counts, work, limit_mib)
+            build = args.windows.resolve()
+            loader, environment = wine_environment(build)
+            start, windows_only = windows_rows(build, book, settings, empty, wanted, loader,
+                                               environment)
+            with PersistentWineServer(loader, environment):
+                measure(start.argv, work / "out", limit_mib)  # wine's services, started
+                windows = run_rows([start] + windows_only, counts, work, limit_mib)
 
     header = ["what", "wall time", "peak memory", "time × plug-in", "memory × plug-in"]
     table("Linux", header, [[row.label] + figures(linux[row.name]) +

@@ -3,9 +3,12 @@
 # its own that is made when missing and made anew when another wine made it (a prefix made
 # before 32-bit wine was installed, for one, no longer starts).
 # Usage: wine-run.sh PREFIX win32|win64 [PROGRAM [ARG...]]; without a PROGRAM it only makes
-# sure the prefix is ready. Exits with 77 when this machine cannot run such programs.
+# sure the prefix is ready, and with --env instead of one it also prints the loader and the
+# environment it runs programs with (LOADER=... and NAME=value lines), for callers that start
+# many programs and would rather not pay for these checks each time. Exits with 77 when this
+# machine cannot run such programs.
 set -eu
-prefix=$1
+prefix=$(realpath -m "$1") # wine takes only an absolute one
 arch=$2
 shift 2
 export WINEPREFIX="$prefix" WINEARCH="$arch" WINEDEBUG=-all LC_ALL=ru_RU.UTF-8 \
@@ -28,12 +31,12 @@ fi
 
 # What made the prefix: the loaders installed (Debian's layout) and the wine that ran.
 stamp="$arch $wine $("$wine" --version) $(ls /usr/lib/wine 2>/dev/null | tr '\n' ' ')"
-if [ "$(cat "$prefix.stamp" 2>/dev/null)" != "$stamp" ]; then
+if [ ! -d "$prefix" ] || [ "$(cat "$prefix.stamp" 2>/dev/null)" != "$stamp" ]; then
   mkdir -p "$(dirname "$prefix")"
   # One maker at a time: tests run in parallel.
   exec 9>"$prefix.lock"
   flock 9
-  if [ "$(cat "$prefix.stamp" 2>/dev/null)" != "$stamp" ]; then
+  if [ ! -d "$prefix" ] || [ "$(cat "$prefix.stamp" 2>/dev/null)" != "$stamp" ]; then
     rm -rf "$prefix"
     "$wine" wineboot --init >/dev/null 2>&1
     wineserver -w
@@ -42,4 +45,9 @@ if [ "$(cat "$prefix.stamp" 2>/dev/null)" != "$stamp" ]; then
   exec 9>&-
 fi
 
+if [ "${1:-}" = --env ]; then
+  printf 'LOADER=%s\n' "$wine"
+  env | grep -E '^(WINEPREFIX|WINEARCH|WINEDEBUG|LC_ALL|WINEDLLOVERRIDES|WINELOADER)='
+  exit 0
+fi
 [ $# -eq 0 ] || exec "$wine" "$@"
