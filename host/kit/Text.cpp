@@ -48,14 +48,13 @@ char* PutCodePoint(char* at, char32_t c) {
     return at;
 }
 
-// Reports spend much of their time here, so the bytes are written in place: room for the
-// longest encoding first (four bytes for one wchar_t at most), then cut to what was written.
-void Encode(std::string& out, std::wstring_view text, bool keepEscapedBytes) {
-    const std::size_t start = out.size();
-    out.resize(start + 4 * text.size());
-    char* at = out.data() + start;
+// Reports spend much of their time here: ASCII, the common case, costs a store and a look at
+// the watched set.
+Encoded Encode(char* at, std::wstring_view text, bool keepEscapedBytes, const CharSet& watch) {
+    bool watched = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
         char32_t c = static_cast<char32_t>(text[i]);
+        watched |= watch.Has(c);
         if (c < 0x80) {
             *at++ = char(c);
             continue;
@@ -76,7 +75,15 @@ void Encode(std::string& out, std::wstring_view text, bool keepEscapedBytes) {
         else
             at = PutCodePoint(at, c);
     }
-    out.resize(std::size_t(at - out.data()));
+    return {at, watched};
+}
+
+// Into a string: room for the longest encoding first, then cut to what was written.
+void Encode(std::string& out, std::wstring_view text, bool keepEscapedBytes) {
+    const std::size_t start = out.size();
+    out.resize(start + kMaxUtf8PerWchar * text.size());
+    const char* end = Encode(out.data() + start, text, keepEscapedBytes, {}).end;
+    out.resize(std::size_t(end - out.data()));
 }
 
 // The count of continuation bytes after lead byte `b`, or -1 when `b` cannot begin a sequence.
@@ -197,6 +204,14 @@ void AppendUtf8(std::string& out, std::wstring_view text) {
 
 void AppendValidUtf8(std::string& out, std::wstring_view text) {
     Encode(out, text, false);
+}
+
+Encoded PutUtf8(char* at, std::wstring_view text, const CharSet& watch) {
+    return Encode(at, text, true, watch);
+}
+
+Encoded PutValidUtf8(char* at, std::wstring_view text, const CharSet& watch) {
+    return Encode(at, text, false, watch);
 }
 
 std::string Number(double value) {

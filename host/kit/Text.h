@@ -2,6 +2,8 @@
 // (the plug-in's interfaces), and exact number formatting.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -20,6 +22,38 @@ void AppendUtf8(std::string& out, std::wstring_view text);
 // Wide text to valid UTF-8 for documents that must be UTF-8 (JSON): escaped bytes become
 // U+FFFD too.
 void AppendValidUtf8(std::string& out, std::wstring_view text);
+
+// Characters below U+00A0 (ASCII and the C1 controls) that a writer must treat specially, such
+// as those a format escapes: the encoders below tell whether a text holds any.
+class CharSet {
+public:
+    constexpr CharSet With(char32_t c) const { return Range(c, c); }
+    constexpr CharSet Range(char32_t first, char32_t last) const {
+        CharSet set = *this;
+        for (char32_t c = first; c <= last && c < kLimit; ++c)
+            set.m_bits[c / 64] |= std::uint64_t(1) << (c % 64);
+        return set;
+    }
+    constexpr bool Has(char32_t c) const {
+        return c < kLimit && (m_bits[c / 64] >> (c % 64) & 1) != 0;
+    }
+
+private:
+    static constexpr char32_t kLimit = 0xA0;
+    std::uint64_t m_bits[3] = {};
+};
+
+// The most UTF-8 bytes one wchar_t becomes.
+inline constexpr std::size_t kMaxUtf8PerWchar = sizeof(wchar_t) == 2 ? 3 : 4;
+
+// Writers that put text together at a pointer encode with these: `at` has room for
+// kMaxUtf8PerWchar bytes per wchar_t of `text`. As AppendUtf8 and AppendValidUtf8.
+struct Encoded {
+    char* end;    // after the last byte written
+    bool watched; // whether `text` held a character of the watched set
+};
+Encoded PutUtf8(char* at, std::wstring_view text, const CharSet& watch = {});
+Encoded PutValidUtf8(char* at, std::wstring_view text, const CharSet& watch = {});
 
 // The shortest decimal text that reads back as the same value ("inf", "nan" for those).
 std::string Number(double value);

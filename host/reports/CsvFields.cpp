@@ -11,51 +11,57 @@ void AppendStart(std::string& out, const CsvStyle& style) {
 
 namespace {
 
-bool NeedsQuotes(std::string_view text, char delimiter) {
-    for (const char c : text)
-        if (c == delimiter || c == '"' || c == '\r' || c == '\n')
-            return true;
-    return false;
-}
-
-void AppendQuoted(std::string& out, std::string_view text) {
-    out += '"';
+void PutQuoted(TextBuilder& out, std::string_view text) {
+    out.Put('"');
     for (const char c : text) {
         if (c == '"')
-            out += '"';
-        out += c;
+            out.Put('"');
+        out.Put(c);
     }
-    out += '"';
+    out.Put('"');
 }
 
 } // namespace
 
-void AppendField(std::string& out, std::string_view text, const CsvStyle& style) {
-    if (NeedsQuotes(text, style.delimiter))
-        AppendQuoted(out, text);
+CsvFields::CsvFields(const CsvStyle& style)
+    : m_style(style), m_asciiDelimiter(static_cast<unsigned char>(style.delimiter) < 0x80) {
+    m_special = CharSet().With('"').With('\r').With('\n');
+    if (m_asciiDelimiter)
+        m_special = m_special.With(char32_t(style.delimiter));
+}
+
+bool CsvFields::NeedsQuotes(std::string_view text) const {
+    for (const char c : text)
+        if (c == m_style.delimiter || c == '"' || c == '\r' || c == '\n')
+            return true;
+    return false;
+}
+
+void CsvFields::PutField(TextBuilder& out, std::string_view text) const {
+    if (NeedsQuotes(text))
+        PutQuoted(out, text);
     else
-        out += text;
+        out.Put(text);
 }
 
 // Encoded in place; quoted afterwards in the rare field that needs it.
-void AppendField(std::string& out, std::wstring_view text, const CsvStyle& style) {
-    const std::size_t start = out.size();
-    AppendUtf8(out, text);
-    const std::string_view utf8 = std::string_view(out).substr(start);
-    if (!NeedsQuotes(utf8, style.delimiter))
+void CsvFields::PutField(TextBuilder& out, std::wstring_view text) const {
+    const std::size_t start = out.Size();
+    const bool special = out.PutUtf8(text, m_special);
+    if (!special && (m_asciiDelimiter || !NeedsQuotes(out.View().substr(start))))
         return;
-    const std::string field(utf8);
-    out.resize(start);
-    AppendQuoted(out, field);
+    const std::string field(out.View().substr(start));
+    out.Cut(start);
+    PutQuoted(out, field);
 }
 
-void AppendCsvNumber(std::string& out, double value, const CsvStyle& style) {
-    const std::size_t start = out.size();
-    AppendNumber(out, value);
-    if (style.decimalComma) {
-        const std::size_t point = out.find('.', start);
-        if (point != std::string::npos)
-            out[point] = ',';
+void CsvFields::PutNumber(TextBuilder& out, double value) const {
+    const std::size_t start = out.Size();
+    out.PutNumber(value);
+    if (m_style.decimalComma) {
+        const std::size_t point = out.View().find('.', start);
+        if (point != std::string_view::npos)
+            out.Data()[point] = ',';
     }
 }
 

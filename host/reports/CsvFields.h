@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Reports.h"
+#include "TextBuilder.h"
 
 #include <string>
 #include <string_view>
@@ -11,10 +12,27 @@ namespace mv72::host {
 
 // The byte-order mark when the style asks for one; written once, before the header.
 void AppendStart(std::string& out, const CsvStyle& style);
-// A field, quoted when it holds the delimiter, a quote or a line break.
-void AppendField(std::string& out, std::string_view text, const CsvStyle& style);
-void AppendField(std::string& out, std::wstring_view text, const CsvStyle& style);
-// A number in its shortest exact form, with a decimal comma when the style asks for one.
-void AppendCsvNumber(std::string& out, double value, const CsvStyle& style);
+
+// Writes the fields of rows in one style.
+class CsvFields {
+public:
+    explicit CsvFields(const CsvStyle& style);
+
+    const CsvStyle& Style() const { return m_style; }
+    // A field, quoted when it holds the delimiter, a quote or a line break.
+    void PutField(TextBuilder& out, std::string_view text) const;
+    void PutField(TextBuilder& out, std::wstring_view text) const;
+    // A number in its shortest exact form, with a decimal comma when the style asks for one.
+    void PutNumber(TextBuilder& out, double value) const;
+
+private:
+    bool NeedsQuotes(std::string_view text) const;
+
+    CsvStyle m_style;
+    // What makes a field need quotes, for the one-pass check while encoding; a delimiter
+    // beyond ASCII is looked for in the encoded bytes instead.
+    CharSet m_special;
+    bool m_asciiDelimiter;
+};
 
 } // namespace mv72::host

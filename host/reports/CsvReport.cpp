@@ -14,74 +14,86 @@ namespace {
 
 class CsvReport final : public ReportWriter {
 public:
-    CsvReport(Output& out, const CsvStyle& style) : m_out(out), m_style(style) {
+    CsvReport(Output& out, const CsvStyle& style) : m_out(out), m_fields(style) {
         std::string& header = m_out.Buffer();
-        AppendStart(header, m_style);
+        AppendStart(header, style);
         for (const char* column : {"file", "line", "kind", "station", "name"}) {
             if (column[0] != 'f')
-                header += m_style.delimiter;
+                header += style.delimiter;
             header += column;
         }
         for (const Operation& operation : kOperations)
-            (header += m_style.delimiter) += operation.key;
-        (header += m_style.delimiter) += "refused\n";
+            (header += style.delimiter) += operation.key;
+        (header += style.delimiter) += "refused\n";
+        for (const EntryKind kind : {EntryKind::Station, EntryKind::Observation, EntryKind::Line})
+            m_kinds[std::size_t(kind)] =
+                style.delimiter + std::string(KindName(kind)) + style.delimiter;
     }
 
     void BeginFile(const std::wstring& path) override {
-        m_path.clear();
-        AppendField(m_path, path, m_style);
-        m_station.clear();
+        m_path.Clear();
+        m_fields.PutField(m_path, path);
+        m_station.Clear();
     }
 
     void WriteEntry(const Entry& entry) override {
         if (entry.kind == EntryKind::Station) {
-            m_station.clear();
-            AppendField(m_station, entry.name, m_style);
+            m_station.Clear();
+            m_fields.PutField(m_station, entry.name);
         }
         if (!entry.IsRecord() && entry.refused.empty())
             return;
-        const char delimiter = m_style.delimiter;
-        std::string& out = m_out.Buffer();
-        out += m_path;
-        (out += delimiter) += std::to_string(entry.line);
-        (out += delimiter) += KindName(entry.kind);
-        out += delimiter;
+        const char delimiter = m_fields.Style().delimiter;
+        TextBuilder& out = m_row;
+        out.Clear();
+        out.Put(m_path.View());
+        out.Put(delimiter);
+        out.PutInt(entry.line);
+        out.Put(m_kinds[std::size_t(entry.kind)]);
         if (entry.IsRecord())
-            out += m_station;
-        out += delimiter;
-        AppendField(out, entry.name, m_style);
+            out.Put(m_station.View());
+        out.Put(delimiter);
+        m_fields.PutField(out, entry.name);
         for (const Operation& operation : kOperations) {
-            out += delimiter;
+            out.Put(delimiter);
             const Slot& slot = entry[operation.field];
             if (!slot.present)
                 continue;
             if (operation.quantity == Quantity::Text)
-                AppendField(out, slot.text, m_style);
+                m_fields.PutField(out, slot.text);
             else
-                AppendCsvNumber(out, slot.value, m_style);
+                m_fields.PutNumber(out, slot.value);
         }
-        out += delimiter;
-        m_scratch.clear();
-        for (const Refusal& r : entry.refused) {
-            if (!m_scratch.empty())
-                m_scratch += "; ";
-            m_scratch += "refused \"";
-            AppendUtf8(m_scratch, r.text);
-            m_scratch += "\" (";
-            m_scratch += ConverterName(r.angle, r.unit);
-            m_scratch += ')';
-        }
-        AppendField(out, m_scratch, m_style);
-        out += '\n';
+        out.Put(delimiter);
+        if (!entry.refused.empty())
+            PutRefused(out, entry.refused);
+        out.Put('\n');
+        out.AppendTo(m_out.Buffer());
         m_out.Spill();
     }
 
 private:
+    void PutRefused(TextBuilder& out, const std::vector<Refusal>& refused) {
+        m_scratch.Clear();
+        for (const Refusal& r : refused) {
+            if (m_scratch.Size() != 0)
+                m_scratch.Put("; ");
+            m_scratch.Put("refused \"");
+            m_scratch.PutUtf8(r.text);
+            m_scratch.Put("\" (");
+            m_scratch.Put(ConverterName(r.angle, r.unit));
+            m_scratch.Put(')');
+        }
+        m_fields.PutField(out, m_scratch.View());
+    }
+
     Output& m_out;
-    const CsvStyle m_style;
-    std::string m_path;
-    std::string m_station; // the current station's name, as a field
-    std::string m_scratch;
+    const CsvFields m_fields;
+    std::string m_kinds[3]; // each kind's column between its delimiters
+    TextBuilder m_path;     // the file's path, as a field
+    TextBuilder m_station;  // the current station's name, as a field
+    TextBuilder m_row;
+    TextBuilder m_scratch;
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "Reports.h"
 
 #include "Text.h"
+#include "TextBuilder.h"
 
 // Strings are scanned for characters to escape sixteen bytes at a time where the processor
 // can.
@@ -15,7 +16,6 @@
 #include <rapidjson/writer.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 namespace mv72::host {
@@ -56,6 +56,39 @@ inline void PutN(ChunkStream& stream, char c, std::size_t count) {
     stream.PutN(c, count);
 }
 
+// The fixed parts of a record's line, from the operations table and the names of kinds and
+// readings, put together once.
+class Frames {
+public:
+    Frames() {
+        for (const Operation& operation : kOperations)
+            m_keys[std::size_t(operation.field)] = "\"" + std::string(operation.key) + "\":";
+        for (const EntryKind kind : {EntryKind::Station, EntryKind::Observation, EntryKind::Line})
+            m_kinds[std::size_t(kind)] = ",\"kind\":\"" + std::string(KindName(kind)) + '"';
+        for (std::size_t readAs = 0; readAs < kReadAsCount; ++readAs) {
+            const std::string read =
+                "\",\"read\":\"" + std::string(ReadAsName(ReadAs(readAs))) + "\",\"text\":";
+            m_units[0][readAs] = ",\"unit\":\"m" + read;
+            m_units[1][readAs] = ",\"unit\":\"deg" + read;
+        }
+    }
+
+    // "key":
+    std::string_view Key(Field field) const { return m_keys[std::size_t(field)]; }
+    // ,"kind":"station"
+    std::string_view Kind(EntryKind kind) const { return m_kinds[std::size_t(kind)]; }
+    // What comes between a value and its text: ,"unit":"deg","read":"dms","text":
+    std::string_view Unit(bool angle, ReadAs readAs) const {
+        return m_units[angle ? 1 : 0][std::size_t(readAs)];
+    }
+
+private:
+    static constexpr std::size_t kReadAsCount = std::size_t(ReadAs::Unknown) + 1;
+    std::string m_keys[kFieldCount];
+    std::string m_kinds[3];
+    std::string m_units[2][kReadAsCount];
+};
+
 class JsonReport final : public ReportWriter {
 public:
     JsonReport(Output& out, const ImportSettings& settings)
@@ -85,37 +118,36 @@ public:
     // Its frame of keys and punctuation is fixed, so it is put together here; texts that need
     // escapes go through RapidJSON.
     void WriteEntry(const Entry& entry) override {
-        std::string& out = m_line;
-        out.assign("{\"line\":");
-        AppendInt(out, entry.line);
-        out += ",\"kind\":\"";
-        out += KindName(entry.kind);
-        out += '"';
+        TextBuilder& out = m_line;
+        out.Clear();
+        out.Put("{\"line\":");
+        out.PutInt(entry.line);
+        out.Put(m_frames.Kind(entry.kind));
         if (entry.IsRecord())
-            AppendRecordFields(out, entry);
+            PutRecordFields(out, entry);
         if (!entry.refused.empty()) {
-            out += ",\"refused\":[";
+            out.Put(",\"refused\":[");
             for (const Refusal& r : entry.refused) {
                 if (&r != &entry.refused.front())
-                    out += ',';
-                out += "{\"text\":";
-                AppendText(out, r.text);
-                out += r.angle ? ",\"converter\":\"angle\",\"unit\":"
-                               : ",\"converter\":\"distance\",\"unit\":";
-                AppendInt(out, r.unit);
-                out += '}';
+                    out.Put(',');
+                out.Put("{\"text\":");
+                PutText(out, r.text);
+                out.Put(r.angle ? ",\"converter\":\"angle\",\"unit\":"
+                                : ",\"converter\":\"distance\",\"unit\":");
+                out.PutInt(r.unit);
+                out.Put('}');
             }
-            out += ']';
+            out.Put(']');
         }
         if (!entry.messages.empty()) {
-            out += ",\"messages\":";
-            AppendTexts(out, entry.messages);
+            out.Put(",\"messages\":");
+            PutTexts(out, entry.messages);
         }
-        out += '}';
+        out.Put('}');
         // The pretty writer places the element (comma, line break, indentation).
         m_json.RawValue("", 0, rapidjson::kObjectType);
         m_stream.Drain();
-        m_out.Buffer() += out;
+        out.AppendTo(m_out.Buffer());
         m_out.Spill();
     }
 
@@ -168,115 +200,102 @@ private:
         m_out.Spill();
     }
 
-    void AppendRecordFields(std::string& out, const Entry& record) {
-        out += ",\"name\":";
-        AppendText(out, record.name);
-        out += ",\"values\":{";
+    void PutRecordFields(TextBuilder& out, const Entry& record) {
+        out.Put(",\"name\":");
+        PutText(out, record.name);
+        out.Put(",\"values\":{");
         bool first = true;
         for (std::size_t i = 0; i < kMeasuredCount; ++i) {
             if (!record.slots[i].present)
                 continue;
             if (!first)
-                out += ',';
+                out.Put(',');
             first = false;
-            AppendKey(out, kOperations[i].key);
-            AppendValue(out, record.slots[i], kOperations[i].quantity == Quantity::Angle);
+            out.Put(m_frames.Key(kOperations[i].field));
+            PutValue(out, record.slots[i], kOperations[i].quantity == Quantity::Angle);
         }
-        out += '}';
+        out.Put('}');
         if (const Slot& point = record[Field::AzimuthPoint]; point.present) {
-            out += ',';
-            AppendKey(out, OperationOf(Field::Azimuth).key);
-            out += "{\"point\":";
-            AppendText(out, point.text);
-            out += ",\"value\":";
+            out.Put(',');
+            out.Put(m_frames.Key(Field::Azimuth));
+            out.Put("{\"point\":");
+            PutText(out, point.text);
+            out.Put(",\"value\":");
             if (const Slot& azimuth = record[Field::Azimuth]; azimuth.present)
-                AppendValue(out, azimuth, true);
+                PutValue(out, azimuth, true);
             else
-                out += "null";
-            out += '}';
+                out.Put("null");
+            out.Put('}');
         }
         for (const Field field : {Field::Code, Field::Date, Field::Note}) {
             if (const Slot& slot = record[field]; slot.present) {
-                out += ',';
-                AppendKey(out, OperationOf(field).key);
-                AppendText(out, slot.text);
+                out.Put(',');
+                out.Put(m_frames.Key(field));
+                PutText(out, slot.text);
             }
         }
     }
 
-    void AppendValue(std::string& out, const Slot& v, bool angle) {
-        out += "{\"value\":";
-        AppendJsonNumber(out, v.value);
-        out += angle ? ",\"unit\":\"deg\",\"read\":\"" : ",\"unit\":\"m\",\"read\":\"";
-        out += ReadAsName(v.readAs);
-        out += "\",\"text\":";
-        AppendText(out, v.text);
-        out += '}';
-    }
-
-    // "key": for the table's keys, which are plain ASCII.
-    static void AppendKey(std::string& out, std::string_view key) {
-        out += '"';
-        out += key;
-        out += "\":";
-    }
-
-    static void AppendInt(std::string& out, int value) {
-        char digits[16];
-        out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+    void PutValue(TextBuilder& out, const Slot& v, bool angle) {
+        out.Put("{\"value\":");
+        PutJsonNumber(out, v.value);
+        out.Put(m_frames.Unit(angle, v.readAs));
+        PutText(out, v.text);
+        out.Put('}');
     }
 
     // The shortest text that reads back as the same value, as a real number ("7000.0"); JSON
     // has no infinities, so those are null.
-    static void AppendJsonNumber(std::string& out, double value) {
+    static void PutJsonNumber(TextBuilder& out, double value) {
         if (!std::isfinite(value)) {
-            out += "null";
+            out.Put("null");
             return;
         }
-        const std::size_t start = out.size();
-        AppendNumber(out, value);
-        if (out.find_first_of(".e", start) == std::string::npos)
-            out += ".0";
+        const std::size_t start = out.Size();
+        out.PutNumber(value);
+        const std::string_view number = out.View().substr(start);
+        if (std::none_of(number.begin(), number.end(), [](char c) { return c == '.' || c == 'e'; }))
+            out.Put(".0");
     }
 
     // A JSON string of the text in UTF-8. Most texts need no escape and go in as they are.
-    void AppendText(std::string& out, const std::wstring& text) {
-        const std::size_t start = out.size();
-        out += '"';
-        AppendValidUtf8(out, text);
-        if (std::none_of(out.begin() + std::ptrdiff_t(start) + 1, out.end(), [](char c) {
-                return static_cast<unsigned char>(c) < 0x20 || c == '"' || c == '\\';
-            })) {
-            out += '"';
+    void PutText(TextBuilder& out, const std::wstring& text) {
+        static constexpr CharSet kEscaped = CharSet().Range(0, 0x1F).With('"').With('\\');
+        const std::size_t start = out.Size();
+        out.Put('"');
+        if (!out.PutValidUtf8(text, kEscaped)) {
+            out.Put('"');
             return;
         }
+        const std::string_view utf8 = out.View().substr(start + 1);
         m_escaped.Clear();
         m_escaper.Reset(m_escaped);
-        m_escaper.String(out.data() + start + 1, rapidjson::SizeType(out.size() - start - 1));
-        out.resize(start);
-        out.append(m_escaped.GetString(), m_escaped.GetSize());
+        m_escaper.String(utf8.data(), rapidjson::SizeType(utf8.size()));
+        out.Cut(start);
+        out.Put(std::string_view(m_escaped.GetString(), m_escaped.GetSize()));
     }
 
     void RawText(const std::wstring& text) {
-        m_line.clear();
-        AppendText(m_line, text);
-        m_json.RawValue(m_line.data(), m_line.size(), rapidjson::kStringType);
+        m_line.Clear();
+        PutText(m_line, text);
+        m_json.RawValue(m_line.View().data(), m_line.Size(), rapidjson::kStringType);
     }
 
-    void AppendTexts(std::string& out, const std::vector<std::wstring>& texts) {
-        out += '[';
+    void PutTexts(TextBuilder& out, const std::vector<std::wstring>& texts) {
+        out.Put('[');
         for (const std::wstring& text : texts) {
             if (&text != &texts.front())
-                out += ',';
-            AppendText(out, text);
+                out.Put(',');
+            PutText(out, text);
         }
-        out += ']';
+        out.Put(']');
     }
 
     Output& m_out;
     ChunkStream m_stream;
     rapidjson::PrettyWriter<ChunkStream> m_json;
-    std::string m_line; // the entry being written
+    const Frames m_frames;
+    TextBuilder m_line; // the entry being written
     rapidjson::StringBuffer m_escaped;
     rapidjson::Writer<rapidjson::StringBuffer> m_escaper;
 };

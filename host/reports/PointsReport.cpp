@@ -10,36 +10,39 @@ namespace {
 
 class PointsReport final : public ReportWriter {
 public:
-    PointsReport(Output& out, const CsvStyle& style) : m_out(out), m_style(style) {
+    PointsReport(Output& out, const CsvStyle& style) : m_out(out), m_fields(style) {
         std::string& header = m_out.Buffer();
-        AppendStart(header, m_style);
+        AppendStart(header, style);
         for (const char* column : {"name", "northing", "easting", "elevation", "code"})
-            (header += column) += m_style.delimiter;
+            (header += column) += style.delimiter;
         header += "note\n";
     }
 
     void WriteEntry(const Entry& entry) override {
         if (!entry.IsRecord() || !entry[Field::X].present || !entry[Field::Y].present)
             return;
-        std::string& out = m_out.Buffer();
-        AppendField(out, entry.name, m_style);
+        TextBuilder& out = m_row;
+        out.Clear();
+        m_fields.PutField(out, entry.name);
         for (Field field : {Field::X, Field::Y, Field::Z}) {
-            out += m_style.delimiter;
+            out.Put(m_fields.Style().delimiter);
             if (entry[field].present)
-                AppendCsvNumber(out, entry[field].value, m_style);
+                m_fields.PutNumber(out, entry[field].value);
         }
         for (Field field : {Field::Code, Field::Note}) {
-            out += m_style.delimiter;
+            out.Put(m_fields.Style().delimiter);
             if (entry[field].present)
-                AppendField(out, entry[field].text, m_style);
+                m_fields.PutField(out, entry[field].text);
         }
-        out += '\n';
+        out.Put('\n');
+        out.AppendTo(m_out.Buffer());
         m_out.Spill();
     }
 
 private:
     Output& m_out;
-    const CsvStyle m_style;
+    const CsvFields m_fields;
+    TextBuilder m_row;
 };
 
 } // namespace

@@ -11,40 +11,77 @@ namespace mv72::host {
 
 namespace {
 
-void AppendValue(std::string& out, const Slot& v, bool angle) {
+void PutValue(TextBuilder& out, const Slot& v, bool angle) {
     if (!angle) {
-        AppendFixed(out, v.value, 3);
-        out += " m";
+        PutFixed(out, v.value, 3);
+        out.Put(" m");
         if (v.readAs == ReadAs::Millimetres) {
-            out += "  (";
-            AppendShown(out, v.text);
-            out += " mm)";
+            out.Put("  (");
+            PutShown(out, v.text);
+            out.Put(" mm)");
         }
         return;
     }
     if (v.readAs == ReadAs::Dms) {
-        AppendDms(out, v.value);
-        out += " = ";
+        PutDms(out, v.value);
+        out.Put(" = ");
     } else if (v.readAs == ReadAs::Gon) {
-        AppendShown(out, v.text);
-        out += " gon = ";
+        PutShown(out, v.text);
+        out.Put(" gon = ");
     }
-    AppendFixed(out, v.value, 6);
-    out += "°";
+    PutFixed(out, v.value, 6);
+    out.Put("°");
 }
 
-void AppendDate(std::string& out, const std::wstring& date) {
+void PutDate(TextBuilder& out, const std::wstring& date) {
     if (date.size() != 8 ||
         !std::all_of(date.begin(), date.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; })) {
-        AppendQuoted(out, date);
+        PutQuoted(out, date);
         return;
     }
     for (std::size_t i = 0; i < 8; ++i) {
         if (i == 4 || i == 6)
-            out += '-';
-        out += char(date[i]);
+            out.Put('-');
+        out.Put(char(date[i]));
     }
 }
+
+// How a record's values begin in the listing, from the operations table: the indentation, the
+// label and what separates it from the value, for a record at either depth.
+class Labels {
+public:
+    Labels() {
+        for (std::size_t depth = 0; depth < 2; ++depth) {
+            const std::string inner(kIndents[depth].size() + 2, ' ');
+            for (const Operation& operation : kOperations) {
+                std::string& label = m_labels[depth][std::size_t(operation.field)];
+                label = inner + std::string(operation.label);
+                if (operation.field == Field::AzimuthPoint)
+                    label += ' ';
+                else if (operation.quantity == Quantity::Text)
+                    label += "  ";
+                else
+                    label.append(std::max<std::size_t>(20, operation.label.size()) -
+                                     operation.label.size(),
+                                 ' ');
+            }
+            m_notes[depth][0] = inner + "refused ";
+            m_notes[depth][1] = inner + "message: ";
+        }
+    }
+
+    static constexpr std::string_view kIndents[] = {"  ", "    "};
+
+    std::string_view Label(std::size_t depth, Field field) const {
+        return m_labels[depth][std::size_t(field)];
+    }
+    std::string_view RefusedPrefix(std::size_t depth) const { return m_notes[depth][0]; }
+    std::string_view MessagePrefix(std::size_t depth) const { return m_notes[depth][1]; }
+
+private:
+    std::string m_labels[2][kFieldCount];
+    std::string m_notes[2][2];
+};
 
 class TextReport final : public ReportWriter {
 public:
@@ -63,10 +100,12 @@ public:
     }
 
     void WriteEntry(const Entry& entry) override {
+        m_text.Clear();
         if (entry.IsRecord())
             WriteRecord(entry);
         else
             WriteLine(entry);
+        m_text.AppendTo(m_out.Buffer());
         m_out.Spill();
     }
 
@@ -89,64 +128,59 @@ public:
 
 private:
     void WriteRecord(const Entry& record) {
-        std::string& out = m_out.Buffer();
+        TextBuilder& out = m_text;
         if (record.kind == EntryKind::Station)
             m_inStation = true;
-        const char* indent = record.kind == EntryKind::Station || !m_inStation ? "  " : "    ";
-        out += indent;
-        out += record.kind == EntryKind::Station ? "Station " : "Observation ";
-        AppendShown(out, record.name);
-        out += "  (line ";
-        out += std::to_string(record.line);
-        out += ")\n";
-        const std::string inner = std::string(indent) + "  ";
+        // Observations after a station are indented under it.
+        const std::size_t depth = record.kind == EntryKind::Station || !m_inStation ? 0 : 1;
+        out.Put(Labels::kIndents[depth]);
+        out.Put(record.kind == EntryKind::Station ? "Station " : "Observation ");
+        PutShown(out, record.name);
+        out.Put("  (line ");
+        out.PutInt(record.line);
+        out.Put(")\n");
         for (std::size_t i = 0; i < kMeasuredCount; ++i) {
             const Slot& slot = record.slots[i];
             if (!slot.present)
                 continue;
-            const std::string_view label = kOperations[i].label;
-            out += inner;
-            out += label;
-            out.append(label.size() < 20 ? 20 - label.size() : 0, ' ');
-            AppendValue(out, slot, kOperations[i].quantity == Quantity::Angle);
-            out += '\n';
+            out.Put(m_labels.Label(depth, kOperations[i].field));
+            PutValue(out, slot, kOperations[i].quantity == Quantity::Angle);
+            out.Put('\n');
         }
         if (const Slot& point = record[Field::AzimuthPoint]; point.present) {
-            out += inner;
-            out += OperationOf(Field::AzimuthPoint).label;
-            out += ' ';
-            AppendShown(out, point.text);
-            out += ": ";
+            out.Put(m_labels.Label(depth, Field::AzimuthPoint));
+            PutShown(out, point.text);
+            out.Put(": ");
             if (const Slot& azimuth = record[Field::Azimuth]; azimuth.present)
-                AppendValue(out, azimuth, true);
+                PutValue(out, azimuth, true);
             else
-                out += "(no value)";
-            out += '\n';
+                out.Put("(no value)");
+            out.Put('\n');
         }
         for (const Field field : {Field::Code, Field::Date, Field::Note}) {
             const Slot& slot = record[field];
             if (!slot.present)
                 continue;
-            out += inner;
-            out += OperationOf(field).label;
-            out += "  ";
+            out.Put(m_labels.Label(depth, field));
             if (field == Field::Date)
-                AppendDate(out, slot.text);
+                PutDate(out, slot.text);
             else
-                AppendQuoted(out, slot.text);
-            out += '\n';
+                PutQuoted(out, slot.text);
+            out.Put('\n');
         }
         if (!record.refused.empty() || !record.messages.empty())
-            AppendNotes(out, record, inner + "refused ", inner + "message: ");
+            PutNotes(out, record, m_labels.RefusedPrefix(depth), m_labels.MessagePrefix(depth));
     }
 
     // Something refused or reported on a line that began no record.
     void WriteLine(const Entry& line) {
         const std::string where = " on line " + std::to_string(line.line) + ": ";
-        AppendNotes(m_out.Buffer(), line, "  refused" + where, "  message" + where);
+        PutNotes(m_text, line, "  refused" + where, "  message" + where);
     }
 
     Output& m_out;
+    const Labels m_labels;
+    TextBuilder m_text; // the entry being written
     bool m_inStation = false;
 };
 
@@ -164,7 +198,9 @@ public:
         if (entry.messages.empty() && (entry.refused.empty() || !m_refusals))
             return;
         const std::string where = m_path + ": line " + std::to_string(entry.line) + ": ";
-        AppendNotes(m_out.Buffer(), entry, where + "refused ", where + "message: ", m_refusals);
+        m_text.Clear();
+        PutNotes(m_text, entry, where + "refused ", where + "message: ", m_refusals);
+        m_text.AppendTo(m_out.Buffer());
         m_out.Spill();
     }
 
@@ -183,6 +219,7 @@ private:
     Output& m_out;
     bool m_refusals;
     std::string m_path;
+    TextBuilder m_text;
 };
 
 class TraceReport final : public ReportWriter {

@@ -20,58 +20,74 @@ const char* ConverterName(bool angle, int unit) {
 
 namespace {
 
-bool IsControl(wchar_t c) {
-    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
-}
+constexpr CharSet kControls = CharSet().Range(0, 0x1F).Range(0x7F, 0x9F);
+constexpr CharSet kControlsAndQuoting = kControls.With('"').With('\\');
 
-void AppendEscaped(std::string& out, std::wstring_view text, bool quoted) {
+void PutEscaped(TextBuilder& out, std::wstring_view text, bool quoted) {
+    // Most texts hold nothing to escape: those are encoded in one pass.
+    const std::size_t start = out.Size();
+    if (!out.PutUtf8(text, quoted ? kControlsAndQuoting : kControls))
+        return;
+    out.Cut(start);
     static constexpr char kHex[] = "0123456789abcdef";
     std::size_t plain = 0; // where the run of characters shown as they are began
     for (std::size_t i = 0; i < text.size(); ++i) {
         const wchar_t c = text[i];
         const bool quote = quoted && (c == L'"' || c == L'\\');
-        if (!quote && !IsControl(c))
+        if (!quote && !kControls.Has(char32_t(c)))
             continue;
-        AppendUtf8(out, text.substr(plain, i - plain));
+        out.PutUtf8(text.substr(plain, i - plain));
         plain = i + 1;
         if (quote) {
-            out += '\\';
-            out += char(c);
+            out.Put('\\');
+            out.Put(char(c));
         } else {
-            out += "\\u00";
-            out += kHex[(c >> 4) & 0xF];
-            out += kHex[c & 0xF];
+            out.Put("\\u00");
+            out.Put(kHex[(c >> 4) & 0xF]);
+            out.Put(kHex[c & 0xF]);
         }
     }
-    AppendUtf8(out, text.substr(plain));
+    out.PutUtf8(text.substr(plain));
 }
 
 } // namespace
 
+void PutShown(TextBuilder& out, std::wstring_view text) {
+    PutEscaped(out, text, false);
+}
+
+void PutQuoted(TextBuilder& out, std::wstring_view text) {
+    out.Put('"');
+    PutEscaped(out, text, true);
+    out.Put('"');
+}
+
 void AppendShown(std::string& out, std::wstring_view text) {
-    AppendEscaped(out, text, false);
+    TextBuilder shown;
+    PutShown(shown, text);
+    shown.AppendTo(out);
 }
 
 void AppendQuoted(std::string& out, std::wstring_view text) {
-    out += '"';
-    AppendEscaped(out, text, true);
-    out += '"';
+    TextBuilder quoted;
+    PutQuoted(quoted, text);
+    quoted.AppendTo(out);
 }
 
-void AppendNotes(std::string& out, const Entry& entry, const std::string& refusedPrefix,
-                 const std::string& messagePrefix, bool refusals) {
+void PutNotes(TextBuilder& out, const Entry& entry, std::string_view refusedPrefix,
+              std::string_view messagePrefix, bool refusals) {
     for (std::size_t i = 0; refusals && i < entry.refused.size(); ++i) {
         const Refusal& refusal = entry.refused[i];
-        out += refusedPrefix;
-        AppendQuoted(out, refusal.text);
-        out += " (";
-        out += ConverterName(refusal.angle, refusal.unit);
-        out += ")\n";
+        out.Put(refusedPrefix);
+        PutQuoted(out, refusal.text);
+        out.Put(" (");
+        out.Put(ConverterName(refusal.angle, refusal.unit));
+        out.Put(")\n");
     }
     for (const std::wstring& message : entry.messages) {
-        out += messagePrefix;
-        AppendShown(out, message);
-        out += '\n';
+        out.Put(messagePrefix);
+        PutShown(out, message);
+        out.Put('\n');
     }
 }
 

@@ -1,0 +1,68 @@
+// Where a report puts an entry's text together before handing it to its Output in one piece.
+// Each piece makes sure of its room with one comparison and is written at a pointer, without
+// the calls and checks of std::string's appends: reports write millions of small pieces.
+#pragma once
+
+#include "Text.h"
+
+#include <cstddef>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mv72::host {
+
+class TextBuilder {
+public:
+    TextBuilder() { Grow(0); }
+
+    void Clear() { m_at = m_data.data(); }
+    char* Data() { return m_data.data(); }
+    std::size_t Size() const { return std::size_t(m_at - m_data.data()); }
+    std::string_view View() const { return {m_data.data(), Size()}; }
+    // Back to an earlier size, dropping what was written since.
+    void Cut(std::size_t size) { m_at = m_data.data() + size; }
+    void AppendTo(std::string& out) const { out.append(m_data.data(), Size()); }
+
+    // Room for `count` bytes at the returned pointer; Advance to the end of what was written.
+    char* Room(std::size_t count) {
+        if (std::size_t(m_end - m_at) < count)
+            Grow(count);
+        return m_at;
+    }
+    void Advance(char* end) { m_at = end; }
+
+    void Put(char c) {
+        *Room(1) = c;
+        ++m_at;
+    }
+    void Put(std::string_view text) {
+        std::memcpy(Room(text.size()), text.data(), text.size());
+        m_at += text.size();
+    }
+    void PutInt(long long value);
+    // As AppendNumber.
+    void PutNumber(double value);
+    // As AppendUtf8 and AppendValidUtf8; true when `text` held a character of `watch`.
+    bool PutUtf8(std::wstring_view text, const CharSet& watch = {}) {
+        return Finish(mv72::host::PutUtf8(Room(kMaxUtf8PerWchar * text.size()), text, watch));
+    }
+    bool PutValidUtf8(std::wstring_view text, const CharSet& watch = {}) {
+        return Finish(mv72::host::PutValidUtf8(Room(kMaxUtf8PerWchar * text.size()), text, watch));
+    }
+
+private:
+    bool Finish(Encoded encoded) {
+        m_at = encoded.end;
+        return encoded.watched;
+    }
+    void Grow(std::size_t count);
+
+    std::vector<char> m_data;
+    char* m_at = nullptr;
+    char* m_end = nullptr;
+    std::string m_number; // AppendNumber writes to a string
+};
+
+} // namespace mv72::host
