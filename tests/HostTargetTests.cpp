@@ -197,15 +197,32 @@ TEST(Trace, EveryCallAsWritten) {
     target.SetCurrentLine(0);
     target.BeginStation(L"S");
     target.SetInstrumentHeight(1.52);
+    // Each value as it is, however alike the one before.
+    target.SetX(0.0);
+    target.SetY(-0.0);
+    target.SetZ(0.0);
+    target.Converted(true, 2, L"1.25", 1.25);
+    target.SetHorizontalAngle(1.25);
+    target.SetVerticalAngle(1.5);
     target.AddAzimuth(L"S", L"S_az");
     target.SetDate(L"20240614");
     target.SetProgress(100.0f / 3);
     EXPECT_EQ(target.GetExtension(1), static_cast<Plugin::IImportTargetExtension*>(&target));
+    // A line longer than any before it.
+    const std::wstring note(300, L'\u0416');
+    target.SetNote(note.c_str());
+    std::string shownNote;
+    for (int i = 0; i < 300; ++i)
+        shownNote += "\xD0\x96";
     EXPECT_EQ(log.lines, (std::vector<std::string>{
                              "call BeginFile(\"b.txt\")", "file b.txt", "call SetCurrentLine(0)",
                              "call BeginStation(\"S\")", "call SetInstrumentHeight(1.52)",
+                             "call SetX(0)", "call SetY(-0)", "call SetZ(0)",
+                             "call AngleConverter(2).Convert(\"1.25\") -> 1.25",
+                             "call SetHorizontalAngle(1.25)", "call SetVerticalAngle(1.5)",
                              "call AddAzimuth(\"S\", \"S_az\")", "call SetDate(\"20240614\")",
-                             "call SetProgress(33.333332)", "call GetExtension(1)"}));
+                             "call SetProgress(33.333332)", "call GetExtension(1)",
+                             "call SetNote(\"" + shownNote + "\")"}));
 }
 
 TEST(Status, CannotOpenBeforeConverters) {

@@ -1,5 +1,6 @@
 #include "Text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -48,12 +49,9 @@ char* PutCodePoint(char* at, char32_t c) {
     return at;
 }
 
-// Reports spend much of their time here, so the bytes are written in place: room for the
-// longest encoding first (four bytes for one wchar_t at most), then cut to what was written.
-void Encode(std::string& out, std::wstring_view text, bool keepEscapedBytes) {
-    const std::size_t start = out.size();
-    out.resize(start + 4 * text.size());
-    char* at = out.data() + start;
+// Reports spend much of their time here, so the bytes are written in place, at most four for
+// one wchar_t.
+char* PutEncoded(char* at, std::wstring_view text, bool keepEscapedBytes) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         char32_t c = static_cast<char32_t>(text[i]);
         if (c < 0x80) {
@@ -76,7 +74,15 @@ void Encode(std::string& out, std::wstring_view text, bool keepEscapedBytes) {
         else
             at = PutCodePoint(at, c);
     }
-    out.resize(std::size_t(at - out.data()));
+    return at;
+}
+
+// Room for the longest encoding first, then cut to what was written.
+void Encode(std::string& out, std::wstring_view text, bool keepEscapedBytes) {
+    const std::size_t start = out.size();
+    out.resize(start + kUtf8Room * text.size());
+    char* const end = PutEncoded(out.data() + start, text, keepEscapedBytes);
+    out.resize(std::size_t(end - out.data()));
 }
 
 // The count of continuation bytes after lead byte `b`, or -1 when `b` cannot begin a sequence.
@@ -92,26 +98,28 @@ int ContinuationCount(unsigned char b) {
     return -1;
 }
 
-template <class T> void AppendShortest(std::string& out, T value) {
-    char buffer[32]; // the longest double is 24 characters
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+template <class T> char* PutShortest(char* at, T value) {
+    static_assert(kNumberRoom >= 24, "the longest double is 24 characters");
+    const auto result = std::to_chars(at, at + kNumberRoom, value);
     if (result.ec != std::errc())
         throw std::length_error("number too long to format");
-    out.append(buffer, result.ptr);
+    return result.ptr;
 }
 
 // The text std::to_chars gives a value that a few decimals write exactly, as field books'
 // values are: the fewest decimals that read back as the value, in fixed notation unless
 // scientific is shorter. Reports print millions of such values, and general shortest
-// formatting costs many times more. False, with nothing written, for any other value.
-bool AppendShortDecimal(std::string& out, double value) {
+// formatting costs many times more. Null, with nothing written, for any other value.
+char* PutShortDecimal(char* at, double value) {
     static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
     const double magnitude = std::fabs(value);
     if (!(magnitude < 1e9))
-        return false;
+        return nullptr;
     if (magnitude == 0) {
-        out += std::signbit(value) ? "-0" : "0";
-        return true;
+        if (std::signbit(value))
+            *at++ = '-';
+        *at++ = '0';
+        return at;
     }
     // The most decimals that keep the scaled value below 1e15, where it is off by far less
     // than a half, and no other whole number of that many decimals reads back as the value.
@@ -122,7 +130,7 @@ bool AppendShortDecimal(std::string& out, double value) {
     // Both exact, so the quotient is the decimal read back, correctly rounded; when it is not
     // the value, fewer decimals cannot be either.
     if (double(whole) / kPowers[decimals] != magnitude)
-        return false;
+        return nullptr;
     for (; decimals > 0 && whole % 10 == 0; --decimals)
         whole /= 10;
     char digits[24];
@@ -137,21 +145,21 @@ bool AppendShortDecimal(std::string& out, double value) {
     const int scientificLength =
         significant + (significant > 1 ? 1 : 0) + 2 + (std::abs(exponent) >= 100 ? 3 : 2);
     if (scientificLength < fixedLength)
-        return false;
+        return nullptr;
     if (std::signbit(value))
-        out += '-';
+        *at++ = '-';
     if (exponent < 0) {
-        out += "0.";
-        out.append(std::size_t(decimals - count), '0');
-        out.append(digits, end);
-    } else {
-        out.append(digits, end - decimals);
-        if (decimals > 0) {
-            out += '.';
-            out.append(end - decimals, end);
-        }
+        *at++ = '0';
+        *at++ = '.';
+        at = std::fill_n(at, decimals - count, '0');
+        return std::copy(digits, end, at);
     }
-    return true;
+    at = std::copy(digits, end - decimals, at);
+    if (decimals > 0) {
+        *at++ = '.';
+        at = std::copy(end - decimals, end, at);
+    }
+    return at;
 }
 
 } // namespace
@@ -195,6 +203,10 @@ void AppendUtf8(std::string& out, std::wstring_view text) {
     Encode(out, text, true);
 }
 
+char* PutUtf8(char* at, std::wstring_view text) {
+    return PutEncoded(at, text, true);
+}
+
 void AppendValidUtf8(std::string& out, std::wstring_view text) {
     Encode(out, text, false);
 }
@@ -212,12 +224,22 @@ std::string Number(float value) {
 }
 
 void AppendNumber(std::string& out, double value) {
-    if (!AppendShortDecimal(out, value))
-        AppendShortest(out, value);
+    char buffer[kNumberRoom];
+    out.append(buffer, PutNumber(buffer, value));
 }
 
 void AppendNumber(std::string& out, float value) {
-    AppendShortest(out, value);
+    char buffer[kNumberRoom];
+    out.append(buffer, PutNumber(buffer, value));
+}
+
+char* PutNumber(char* at, double value) {
+    char* const end = PutShortDecimal(at, value);
+    return end ? end : PutShortest(at, value);
+}
+
+char* PutNumber(char* at, float value) {
+    return PutShortest(at, value);
 }
 
 } // namespace mv72::host

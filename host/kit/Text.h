@@ -2,6 +2,7 @@
 // (the plug-in's interfaces), and exact number formatting.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,10 @@ std::wstring Wide(std::string_view utf8);
 // a character (any other lone surrogate, beyond U+10FFFF) becomes U+FFFD.
 std::string Utf8(std::wstring_view text);
 void AppendUtf8(std::string& out, std::wstring_view text);
+// The same written at `at`, which has room for kUtf8Room bytes for each wchar_t; returns the
+// end of what was written.
+inline constexpr std::size_t kUtf8Room = 4;
+char* PutUtf8(char* at, std::wstring_view text);
 
 // Wide text to valid UTF-8 for documents that must be UTF-8 (JSON): escaped bytes become
 // U+FFFD too.
@@ -26,5 +31,10 @@ std::string Number(double value);
 std::string Number(float value);
 void AppendNumber(std::string& out, double value);
 void AppendNumber(std::string& out, float value);
+// The same written at `at`, which has room for kNumberRoom characters; returns the end of what
+// was written.
+inline constexpr std::size_t kNumberRoom = 32;
+char* PutNumber(char* at, double value);
+char* PutNumber(char* at, float value);
 
 } // namespace mv72::host

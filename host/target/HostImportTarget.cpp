@@ -7,16 +7,18 @@ namespace mv72::host {
 
 HostImportTarget::HostImportTarget(std::vector<ReportWriter*> writers)
     : m_writers(std::move(writers)) {
-    for (const ReportWriter* writer : m_writers)
-        m_tracing = m_tracing || writer->WantsCalls();
+    for (ReportWriter* writer : m_writers)
+        if (writer->WantsCalls())
+            m_tracers.push_back(writer);
+    m_tracing = !m_tracers.empty();
 }
 
 // Calls are traced from the first BeginFile on.
 bool HostImportTarget::TraceBegin(std::string_view name) {
     if (!m_tracing || !m_fileOpen)
         return false;
-    m_call.assign(name);
-    m_call += '(';
+    m_call.Clear();
+    m_call << name << '(';
     return true;
 }
 
@@ -25,27 +27,23 @@ void HostImportTarget::TraceText(const wchar_t* text) {
 }
 
 void HostImportTarget::TraceText(std::wstring_view text) {
-    m_call += '"';
-    AppendUtf8(m_call, text);
-    m_call += '"';
+    m_call << '"' << text << '"';
 }
 
 void HostImportTarget::TraceEnd() {
-    m_call += ')';
+    m_call << ')';
     TraceCall();
 }
 
 void HostImportTarget::TraceCall() {
-    for (ReportWriter* writer : m_writers)
-        if (writer->WantsCalls())
-            writer->Call(m_call);
+    for (ReportWriter* writer : m_tracers)
+        writer->Call(m_call.View());
 }
 
 bool HostImportTarget::TraceConverter(bool angle, int unit) {
     if (!TraceBegin(angle ? "AngleConverter" : "DistanceConverter"))
         return false;
-    m_call += std::to_string(unit);
-    m_call += ')';
+    m_call << unit << ')';
     return true;
 }
 
@@ -120,18 +118,16 @@ void HostImportTarget::ConverterRequested(bool angle, int unit, bool given) {
     if (!angle)
         m_distanceLine = m_line;
     if (TraceBegin(angle ? "GetAngleConverter" : "GetDistanceConverter")) {
-        m_call += std::to_string(unit);
-        m_call += given ? ")" : ") -> null";
+        m_call << unit << (given ? std::string_view(")") : std::string_view(") -> null"));
         TraceCall();
     }
 }
 
 void HostImportTarget::Converted(bool angle, int unit, std::wstring_view text, double value) {
     if (TraceConverter(angle, unit)) {
-        m_call += ".Convert(";
+        m_call << ".Convert(";
         TraceText(text);
-        m_call += ") -> ";
-        AppendNumber(m_call, value);
+        m_call << ") -> " << value;
         TraceCall();
     }
     m_lastConversion.pending = true;
@@ -143,9 +139,9 @@ void HostImportTarget::Converted(bool angle, int unit, std::wstring_view text, d
 
 void HostImportTarget::Refused(bool angle, int unit, std::wstring_view text) {
     if (TraceConverter(angle, unit)) {
-        m_call += ".Convert(";
+        m_call << ".Convert(";
         TraceText(text);
-        m_call += ") -> refused";
+        m_call << ") -> refused";
         TraceCall();
     }
     m_lastConversion.pending = false;
@@ -176,7 +172,7 @@ void HostImportTarget::BeginFile(const wchar_t* path) {
 
 void HostImportTarget::SetCurrentLine(int line) {
     if (TraceBegin("SetCurrentLine")) {
-        m_call += std::to_string(line);
+        m_call << line;
         TraceEnd();
     }
     EndEntry();
@@ -204,7 +200,7 @@ void HostImportTarget::ReportError(const wchar_t* message) {
 
 void HostImportTarget::SetProgress(float percent) {
     if (TraceBegin("SetProgress")) {
-        AppendNumber(m_call, percent);
+        m_call << percent;
         TraceEnd();
     }
     if (onProgress && m_fileOpen)
@@ -213,7 +209,7 @@ void HostImportTarget::SetProgress(float percent) {
 
 Plugin::IImportTargetExtension* HostImportTarget::GetExtension(int kind) {
     if (TraceBegin("GetExtension")) {
-        m_call += std::to_string(kind);
+        m_call << kind;
         TraceEnd();
     }
     return kind == 1 ? this : nullptr;
@@ -248,7 +244,7 @@ void HostImportTarget::Begin(const wchar_t* name, EntryKind kind) {
 // (divided by 1000 when the field book wrote millimetres).
 void HostImportTarget::SetValue(Field field, double value) {
     if (TraceBegin(OperationOf(field).call)) {
-        AppendNumber(m_call, value);
+        m_call << value;
         TraceEnd();
     }
     const bool angle = OperationOf(field).quantity == Quantity::Angle;
@@ -304,7 +300,7 @@ void HostImportTarget::SetText(Field field, const wchar_t* text) {
 void HostImportTarget::AddAzimuth(const wchar_t* point, const wchar_t* azimuthPoint) {
     if (TraceBegin(OperationOf(Field::AzimuthPoint).call)) {
         TraceText(point);
-        m_call += ", ";
+        m_call << ", ";
         TraceText(azimuthPoint);
         TraceEnd();
     }

@@ -7,6 +7,7 @@
 #include "Operations.h"
 #include "RecordCodes.h"
 #include "ReportWriter.h"
+#include "TraceLine.h"
 
 #include "Plugin/ImportTarget.h"
 
@@ -105,8 +106,10 @@ private:
     ReadAs DistanceReadAs(double delivered);
 
     std::vector<ReportWriter*> m_writers;
+    // The writers that want every call.
+    std::vector<ReportWriter*> m_tracers;
     bool m_tracing = false;
-    std::string m_call;
+    TraceLine m_call;
 
     bool m_fileOpen = false;
     FileSummary m_file;

@@ -1,0 +1,88 @@
+// One traced call's text, built in place: a trace has a line for every call the plug-in makes,
+// so each piece is written straight into storage that grows only for a line longer than any
+// before it, rather than through string operations.
+#pragma once
+
+#include "Text.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstddef>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+namespace mv72::host {
+
+class TraceLine {
+public:
+    TraceLine() { Grow(256); }
+    TraceLine(const TraceLine&) = delete;
+    TraceLine& operator=(const TraceLine&) = delete;
+
+    void Clear() { m_at = m_storage.data(); }
+    std::string_view View() const {
+        return std::string_view(m_storage.data(), std::size_t(m_at - m_storage.data()));
+    }
+
+    TraceLine& operator<<(std::string_view text) {
+        m_at = std::copy(text.begin(), text.end(), Room(text.size()));
+        return *this;
+    }
+    TraceLine& operator<<(char c) {
+        *Room(1) = c;
+        ++m_at;
+        return *this;
+    }
+    TraceLine& operator<<(int value) {
+        m_at = std::to_chars(Room(kIntRoom), m_end, value).ptr;
+        return *this;
+    }
+    // A converted value is traced twice, as the conversion's result and then as the value
+    // set, so the last one's text is kept.
+    TraceLine& operator<<(double value) {
+        if (std::memcmp(&value, &m_last.value, sizeof value) != 0) {
+            m_last.value = value;
+            m_last.size = std::size_t(PutNumber(m_last.text, value) - m_last.text);
+        }
+        return *this << std::string_view(m_last.text, m_last.size);
+    }
+    TraceLine& operator<<(float value) {
+        m_at = PutNumber(Room(kNumberRoom), value);
+        return *this;
+    }
+    // As UTF-8.
+    TraceLine& operator<<(std::wstring_view text) {
+        m_at = PutUtf8(Room(kUtf8Room * text.size()), text);
+        return *this;
+    }
+
+private:
+    static constexpr std::size_t kIntRoom = 11; // "-2147483648"
+
+    // Where `size` more characters go.
+    char* Room(std::size_t size) {
+        if (std::size_t(m_end - m_at) < size)
+            Grow(size);
+        return m_at;
+    }
+    void Grow(std::size_t size) {
+        const std::size_t used = std::size_t(m_at - m_storage.data());
+        m_storage.resize(std::max(2 * m_storage.size(), used + size));
+        m_at = m_storage.data() + used;
+        m_end = m_storage.data() + m_storage.size();
+    }
+
+    struct Shown {
+        double value = 0;
+        char text[kNumberRoom] = {'0'};
+        std::size_t size = 1;
+    };
+
+    std::vector<char> m_storage;
+    char* m_at = nullptr;
+    char* m_end = nullptr;
+    Shown m_last;
+};
+
+} // namespace mv72::host
