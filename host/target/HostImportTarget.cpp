@@ -5,6 +5,15 @@
 
 namespace mv72::host {
 
+namespace {
+
+// The plug-in may pass null for an empty text.
+std::wstring_view ViewOf(const wchar_t* text) {
+    return text ? std::wstring_view(text) : std::wstring_view();
+}
+
+} // namespace
+
 HostImportTarget::HostImportTarget(std::vector<ReportWriter*> writers)
     : m_writers(std::move(writers)) {
     for (ReportWriter* writer : m_writers)
@@ -17,33 +26,38 @@ HostImportTarget::HostImportTarget(std::vector<ReportWriter*> writers)
 bool HostImportTarget::TraceBegin(std::string_view name) {
     if (!m_tracing || !m_fileOpen)
         return false;
-    m_call.Clear();
-    m_call << name << '(';
+    m_calls << name << '(';
     return true;
 }
 
-void HostImportTarget::TraceText(const wchar_t* text) {
-    TraceText(std::wstring_view(text ? text : L""));
-}
-
 void HostImportTarget::TraceText(std::wstring_view text) {
-    m_call << '"' << text << '"';
+    m_calls << '"' << text << '"';
 }
 
 void HostImportTarget::TraceEnd() {
-    m_call << ')';
+    m_calls << ')';
     TraceCall();
 }
 
+// The calls wait until the writers hear of something else, or until there are many.
 void HostImportTarget::TraceCall() {
+    m_calls << '\n';
+    if (m_calls.Size() >= kCallsWaiting)
+        HandOverCalls();
+}
+
+void HostImportTarget::HandOverCalls() {
+    if (m_calls.Size() == 0)
+        return;
     for (ReportWriter* writer : m_tracers)
-        writer->Call(m_call.View());
+        writer->Calls(m_calls.View());
+    m_calls.Clear();
 }
 
 bool HostImportTarget::TraceConverter(bool angle, int unit) {
     if (!TraceBegin(angle ? "AngleConverter" : "DistanceConverter"))
         return false;
-    m_call << unit << ')';
+    m_calls << unit << ')';
     return true;
 }
 
@@ -63,6 +77,7 @@ Entry& HostImportTarget::OpenEntry() {
 void HostImportTarget::EndEntry() {
     if (!m_entryOpen)
         return;
+    HandOverCalls();
     for (ReportWriter* writer : m_writers)
         writer->WriteEntry(m_entry);
     m_entryOpen = false;
@@ -80,6 +95,7 @@ void HostImportTarget::EndFile() {
     if (onEndFile)
         onEndFile(m_file);
     m_allImported = m_allImported && m_file.status == FileStatus::Imported;
+    HandOverCalls();
     for (ReportWriter* writer : m_writers)
         writer->EndFile(m_file);
     m_fileOpen = false;
@@ -89,6 +105,7 @@ void HostImportTarget::Finish(bool failed) {
     if (failed && m_fileOpen)
         m_file.status = FileStatus::Failed;
     EndFile();
+    HandOverCalls();
     for (ReportWriter* writer : m_writers)
         writer->End();
 }
@@ -118,16 +135,16 @@ void HostImportTarget::ConverterRequested(bool angle, int unit, bool given) {
     if (!angle)
         m_distanceLine = m_line;
     if (TraceBegin(angle ? "GetAngleConverter" : "GetDistanceConverter")) {
-        m_call << unit << (given ? std::string_view(")") : std::string_view(") -> null"));
+        m_calls << unit << (given ? std::string_view(")") : std::string_view(") -> null"));
         TraceCall();
     }
 }
 
 void HostImportTarget::Converted(bool angle, int unit, std::wstring_view text, double value) {
     if (TraceConverter(angle, unit)) {
-        m_call << ".Convert(";
+        m_calls << ".Convert(";
         TraceText(text);
-        m_call << ") -> " << value;
+        m_calls << ") -> " << value;
         TraceCall();
     }
     m_lastConversion.pending = true;
@@ -139,9 +156,9 @@ void HostImportTarget::Converted(bool angle, int unit, std::wstring_view text, d
 
 void HostImportTarget::Refused(bool angle, int unit, std::wstring_view text) {
     if (TraceConverter(angle, unit)) {
-        m_call << ".Convert(";
+        m_calls << ".Convert(";
         TraceText(text);
-        m_call << ") -> refused";
+        m_calls << ") -> refused";
         TraceCall();
     }
     m_lastConversion.pending = false;
@@ -161,18 +178,19 @@ void HostImportTarget::BeginFile(const wchar_t* path) {
     m_distanceLine = -1;
     m_codes.reset();
     if (TraceBegin("BeginFile")) {
-        TraceText(path);
+        TraceText(ViewOf(path));
         TraceEnd();
     }
     if (onBeginFile)
         onBeginFile(m_file);
+    HandOverCalls();
     for (ReportWriter* writer : m_writers)
         writer->BeginFile(m_file.path);
 }
 
 void HostImportTarget::SetCurrentLine(int line) {
     if (TraceBegin("SetCurrentLine")) {
-        m_call << line;
+        m_calls << line;
         TraceEnd();
     }
     EndEntry();
@@ -183,7 +201,7 @@ void HostImportTarget::SetCurrentLine(int line) {
 
 void HostImportTarget::ReportError(const wchar_t* message) {
     if (TraceBegin("ReportError")) {
-        TraceText(message);
+        TraceText(ViewOf(message));
         TraceEnd();
     }
     if (!m_fileOpen)
@@ -200,7 +218,7 @@ void HostImportTarget::ReportError(const wchar_t* message) {
 
 void HostImportTarget::SetProgress(float percent) {
     if (TraceBegin("SetProgress")) {
-        m_call << percent;
+        m_calls << percent;
         TraceEnd();
     }
     if (onProgress && m_fileOpen)
@@ -209,7 +227,7 @@ void HostImportTarget::SetProgress(float percent) {
 
 Plugin::IImportTargetExtension* HostImportTarget::GetExtension(int kind) {
     if (TraceBegin("GetExtension")) {
-        m_call << kind;
+        m_calls << kind;
         TraceEnd();
     }
     return kind == 1 ? this : nullptr;
@@ -217,15 +235,16 @@ Plugin::IImportTargetExtension* HostImportTarget::GetExtension(int kind) {
 
 void HostImportTarget::SelectPoint(const wchar_t* name) {
     if (TraceBegin("SelectPoint")) {
-        TraceText(name);
+        TraceText(ViewOf(name));
         TraceEnd();
     }
 }
 
 // A record ends where the next begins; what was refused on its line before it began joins it.
 void HostImportTarget::Begin(const wchar_t* name, EntryKind kind) {
+    const std::wstring_view shown = ViewOf(name);
     if (TraceBegin(kind == EntryKind::Station ? "BeginStation" : "BeginObservation")) {
-        TraceText(name);
+        TraceText(shown);
         TraceEnd();
     }
     if (!m_fileOpen)
@@ -234,7 +253,7 @@ void HostImportTarget::Begin(const wchar_t* name, EntryKind kind) {
         EndEntry();
     Entry& entry = OpenEntry();
     entry.kind = kind;
-    entry.name = name ? name : L"";
+    entry.name.assign(shown);
     ++m_file.records;
     if (kind == EntryKind::Station)
         ++m_file.stations;
@@ -244,7 +263,7 @@ void HostImportTarget::Begin(const wchar_t* name, EntryKind kind) {
 // (divided by 1000 when the field book wrote millimetres).
 void HostImportTarget::SetValue(Field field, double value) {
     if (TraceBegin(OperationOf(field).call)) {
-        m_call << value;
+        m_calls << value;
         TraceEnd();
     }
     const bool angle = OperationOf(field).quantity == Quantity::Angle;
@@ -260,7 +279,8 @@ void HostImportTarget::SetValue(Field field, double value) {
     slot.readAs = ReadAs::Unknown;
     slot.text.clear();
     if (paired) {
-        slot.text = m_lastConversion.text;
+        // Nothing reads the conversion's text again.
+        slot.text.swap(m_lastConversion.text);
         if (angle) {
             slot.readAs = m_lastConversion.unit == 3   ? ReadAs::Dms
                           : m_lastConversion.unit == 4 ? ReadAs::Gon
@@ -286,22 +306,23 @@ ReadAs HostImportTarget::DistanceReadAs(double delivered) {
 }
 
 void HostImportTarget::SetText(Field field, const wchar_t* text) {
+    const std::wstring_view shown = ViewOf(text);
     if (TraceBegin(OperationOf(field).call)) {
-        TraceText(text);
+        TraceText(shown);
         TraceEnd();
     }
     if (Entry* record = Record()) {
         Slot& slot = (*record)[field];
         slot.present = true;
-        slot.text = text ? text : L"";
+        slot.text.assign(shown);
     }
 }
 
 void HostImportTarget::AddAzimuth(const wchar_t* point, const wchar_t* azimuthPoint) {
     if (TraceBegin(OperationOf(Field::AzimuthPoint).call)) {
-        TraceText(point);
-        m_call << ", ";
-        TraceText(azimuthPoint);
+        TraceText(ViewOf(point));
+        m_calls << ", ";
+        TraceText(ViewOf(azimuthPoint));
         TraceEnd();
     }
     if (Entry* record = Record()) {

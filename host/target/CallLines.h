@@ -1,6 +1,6 @@
-// One traced call's text, built in place: a trace has a line for every call the plug-in makes,
-// so each piece is written straight into storage that grows only for a line longer than any
-// before it, rather than through string operations.
+// Traced calls as text, one to a line, built in place: a trace has a line for every call the
+// plug-in makes, so each piece is written straight into storage that grows only when more is
+// waiting than ever before, rather than through string operations.
 #pragma once
 
 #include "Text.h"
@@ -14,45 +14,46 @@
 
 namespace mv72::host {
 
-class TraceLine {
+class CallLines {
 public:
-    TraceLine() { Grow(256); }
-    TraceLine(const TraceLine&) = delete;
-    TraceLine& operator=(const TraceLine&) = delete;
+    CallLines() { Grow(256); }
+    CallLines(const CallLines&) = delete;
+    CallLines& operator=(const CallLines&) = delete;
 
     void Clear() { m_at = m_storage.data(); }
+    std::size_t Size() const { return std::size_t(m_at - m_storage.data()); }
     std::string_view View() const {
         return std::string_view(m_storage.data(), std::size_t(m_at - m_storage.data()));
     }
 
-    TraceLine& operator<<(std::string_view text) {
+    CallLines& operator<<(std::string_view text) {
         m_at = std::copy(text.begin(), text.end(), Room(text.size()));
         return *this;
     }
-    TraceLine& operator<<(char c) {
+    CallLines& operator<<(char c) {
         *Room(1) = c;
         ++m_at;
         return *this;
     }
-    TraceLine& operator<<(int value) {
+    CallLines& operator<<(int value) {
         m_at = std::to_chars(Room(kIntRoom), m_end, value).ptr;
         return *this;
     }
     // A converted value is traced twice, as the conversion's result and then as the value
     // set, so the last one's text is kept.
-    TraceLine& operator<<(double value) {
+    CallLines& operator<<(double value) {
         if (std::memcmp(&value, &m_last.value, sizeof value) != 0) {
             m_last.value = value;
             m_last.size = std::size_t(PutNumber(m_last.text, value) - m_last.text);
         }
         return *this << std::string_view(m_last.text, m_last.size);
     }
-    TraceLine& operator<<(float value) {
+    CallLines& operator<<(float value) {
         m_at = PutNumber(Room(kNumberRoom), value);
         return *this;
     }
     // As UTF-8.
-    TraceLine& operator<<(std::wstring_view text) {
+    CallLines& operator<<(std::wstring_view text) {
         m_at = PutUtf8(Room(kUtf8Room * text.size()), text);
         return *this;
     }
