@@ -138,35 +138,57 @@ char* PutShortDecimal(char* at, double value) {
     // the value, fewer decimals cannot be either.
     if (double(whole) / kPowers[decimals] != magnitude)
         return nullptr;
-    for (; decimals > 0 && whole % 10 == 0; --decimals)
-        whole /= 10;
-    char digits[24];
-    char* const end = std::to_chars(digits, digits + sizeof digits, whole).ptr;
-    const int count = int(end - digits);
+    // Trailing zeros of the decimals go eight, four, two and one at a time.
+    const auto strip = [&](int zeros, std::uint64_t power) {
+        if (decimals >= zeros && whole % power == 0) {
+            whole /= power;
+            decimals -= zeros;
+        }
+    };
+    strip(8, 100000000);
+    strip(4, 10000);
+    strip(2, 100);
+    strip(1, 10);
+    static constexpr std::uint64_t kWholePowers[] = {
+        1,           10,           100,           1000,           10000,
+        100000,      1000000,      10000000,      100000000,      1000000000,
+        10000000000, 100000000000, 1000000000000, 10000000000000, 100000000000000};
+    int count = 1; // below 1e15, so at most 15 digits
+    while (count < int(std::size(kWholePowers)) && whole >= kWholePowers[count])
+        ++count;
+    // With decimals the last digit is not zero.
     int significant = count;
-    while (significant > 1 && digits[significant - 1] == '0')
-        --significant;
+    if (decimals == 0)
+        for (std::uint64_t rest = whole; rest % 10 == 0; rest /= 10)
+            --significant;
     const int exponent = count - 1 - decimals;
-    const int fixedLength =
-        exponent >= 0 ? count + (decimals > 0 ? 1 + decimals : 0) : 2 + decimals;
+    const int fixedLength = exponent >= 0 ? count + (decimals > 0 ? 1 : 0) : 2 + decimals;
     const int scientificLength =
         significant + (significant > 1 ? 1 : 0) + 2 + (std::abs(exponent) >= 100 ? 3 : 2);
     if (scientificLength < fixedLength)
         return nullptr;
     if (std::signbit(value))
         *at++ = '-';
+    // Written from the right.
+    char* const end = at + fixedLength;
+    char* digit = end;
     if (exponent < 0) {
-        *at++ = '0';
-        *at++ = '.';
-        at = std::fill_n(at, decimals - count, '0');
-        return std::copy(digits, end, at);
+        for (int i = 0; i < count; ++i, whole /= 10)
+            *--digit = char('0' + whole % 10);
+        std::fill(at + 2, digit, '0');
+        at[0] = '0';
+        at[1] = '.';
+        return end;
     }
-    at = std::copy(digits, end - decimals, at);
     if (decimals > 0) {
-        *at++ = '.';
-        at = std::copy(end - decimals, end, at);
+        for (int i = 0; i < decimals; ++i, whole /= 10)
+            *--digit = char('0' + whole % 10);
+        *--digit = '.';
     }
-    return at;
+    do
+        *--digit = char('0' + whole % 10);
+    while ((whole /= 10) != 0);
+    return end;
 }
 
 } // namespace

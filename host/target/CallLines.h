@@ -36,6 +36,8 @@ public:
         return *this;
     }
     CallLines& operator<<(int value) {
+        if (unsigned(value) < 10) // units and kinds
+            return *this << char('0' + value);
         m_at = std::to_chars(Room(kIntRoom), m_end, value).ptr;
         return *this;
     }

@@ -5,6 +5,8 @@
 
 namespace mv72::host {
 
+using namespace std::string_view_literals;
+
 namespace {
 
 // The plug-in may pass null for an empty text.
@@ -55,7 +57,7 @@ void HostImportTarget::HandOverCalls() {
 }
 
 bool HostImportTarget::TraceConverter(bool angle, int unit) {
-    if (!TraceBegin(angle ? "AngleConverter" : "DistanceConverter"))
+    if (!TraceBegin(angle ? "AngleConverter"sv : "DistanceConverter"sv))
         return false;
     m_calls << unit << ')';
     return true;
@@ -134,8 +136,8 @@ void HostImportTarget::FactoryRequested() {
 void HostImportTarget::ConverterRequested(bool angle, int unit, bool given) {
     if (!angle)
         m_distanceLine = m_line;
-    if (TraceBegin(angle ? "GetAngleConverter" : "GetDistanceConverter")) {
-        m_calls << unit << (given ? std::string_view(")") : std::string_view(") -> null"));
+    if (TraceBegin(angle ? "GetAngleConverter"sv : "GetDistanceConverter"sv)) {
+        m_calls << unit << (given ? ")"sv : ") -> null"sv);
         TraceCall();
     }
 }
@@ -243,7 +245,7 @@ void HostImportTarget::SelectPoint(const wchar_t* name) {
 // A record ends where the next begins; what was refused on its line before it began joins it.
 void HostImportTarget::Begin(const wchar_t* name, EntryKind kind) {
     const std::wstring_view shown = ViewOf(name);
-    if (TraceBegin(kind == EntryKind::Station ? "BeginStation" : "BeginObservation")) {
+    if (TraceBegin(kind == EntryKind::Station ? "BeginStation"sv : "BeginObservation"sv)) {
         TraceText(shown);
         TraceEnd();
     }
