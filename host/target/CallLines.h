@@ -14,6 +14,20 @@
 
 namespace mv72::host {
 
+// A call's name with its opening parenthesis, e.g. "SetX(", padded so that it goes into a
+// line in one copy of fixed size.
+struct CallName {
+    static constexpr std::size_t kRoom = 32;
+    char text[kRoom] = {};
+    std::size_t size = 0;
+
+    constexpr explicit CallName(std::string_view name) {
+        for (const char c : name)
+            text[size++] = c;
+        text[size++] = '(';
+    }
+};
+
 class CallLines {
 public:
     CallLines() { Grow(256); }
@@ -26,6 +40,11 @@ public:
         return std::string_view(m_storage.data(), std::size_t(m_at - m_storage.data()));
     }
 
+    CallLines& operator<<(const CallName& name) {
+        std::memcpy(Room(CallName::kRoom), name.text, CallName::kRoom);
+        m_at += name.size;
+        return *this;
+    }
     CallLines& operator<<(std::string_view text) {
         m_at = std::copy(text.begin(), text.end(), Room(text.size()));
         return *this;
@@ -48,7 +67,10 @@ public:
             m_last.value = value;
             m_last.size = std::size_t(PutNumber(m_last.text, value) - m_last.text);
         }
-        return *this << std::string_view(m_last.text, m_last.size);
+        // All of the text's room at once: a copy of fixed size takes a few moves.
+        std::memcpy(Room(kNumberRoom), m_last.text, kNumberRoom);
+        m_at += m_last.size;
+        return *this;
     }
     CallLines& operator<<(float value) {
         m_at = PutNumber(Room(kNumberRoom), value);

@@ -3,11 +3,29 @@
 #include "HostConverters.h"
 #include "Text.h"
 
+#include <array>
+#include <utility>
+
 namespace mv72::host {
 
 using namespace std::string_view_literals;
 
 namespace {
+
+// The calls as the trace names them; the value and text operations from their table.
+constexpr CallName kGetConverterFactory("GetConverterFactory"),
+    kGetAngleConverter("GetAngleConverter"), kGetDistanceConverter("GetDistanceConverter"),
+    kAngleConverter("AngleConverter"), kDistanceConverter("DistanceConverter"),
+    kBeginFile("BeginFile"), kSetCurrentLine("SetCurrentLine"), kReportError("ReportError"),
+    kSetProgress("SetProgress"), kGetExtension("GetExtension"), kSelectPoint("SelectPoint"),
+    kBeginStation("BeginStation"), kBeginObservation("BeginObservation");
+
+template <std::size_t... I>
+constexpr std::array<CallName, kFieldCount> FieldCalls(std::index_sequence<I...>) {
+    return {CallName(kOperations[I].call)...};
+}
+constexpr std::array<CallName, kFieldCount> kFieldCalls =
+    FieldCalls(std::make_index_sequence<kFieldCount>());
 
 // The plug-in may pass null for an empty text.
 std::wstring_view ViewOf(const wchar_t* text) {
@@ -25,10 +43,10 @@ HostImportTarget::HostImportTarget(std::vector<ReportWriter*> writers)
 }
 
 // Calls are traced from the first BeginFile on.
-bool HostImportTarget::TraceBegin(std::string_view name) {
+bool HostImportTarget::TraceBegin(const CallName& name) {
     if (!m_tracing || !m_fileOpen)
         return false;
-    m_calls << name << '(';
+    m_calls << name;
     return true;
 }
 
@@ -57,7 +75,7 @@ void HostImportTarget::HandOverCalls() {
 }
 
 bool HostImportTarget::TraceConverter(bool angle, int unit) {
-    if (!TraceBegin(angle ? "AngleConverter"sv : "DistanceConverter"sv))
+    if (!TraceBegin(angle ? kAngleConverter : kDistanceConverter))
         return false;
     m_calls << unit << ')';
     return true;
@@ -128,7 +146,7 @@ Plugin::IConverterFactory* HostImportTarget::GetConverterFactory() {
 }
 
 void HostImportTarget::FactoryRequested() {
-    if (TraceBegin("GetConverterFactory"))
+    if (TraceBegin(kGetConverterFactory))
         TraceEnd();
     m_factoryRequested = true;
 }
@@ -136,7 +154,7 @@ void HostImportTarget::FactoryRequested() {
 void HostImportTarget::ConverterRequested(bool angle, int unit, bool given) {
     if (!angle)
         m_distanceLine = m_line;
-    if (TraceBegin(angle ? "GetAngleConverter"sv : "GetDistanceConverter"sv)) {
+    if (TraceBegin(angle ? kGetAngleConverter : kGetDistanceConverter)) {
         m_calls << unit << (given ? ")"sv : ") -> null"sv);
         TraceCall();
     }
@@ -179,7 +197,7 @@ void HostImportTarget::BeginFile(const wchar_t* path) {
     m_factoryRequested = false;
     m_distanceLine = -1;
     m_codes.reset();
-    if (TraceBegin("BeginFile")) {
+    if (TraceBegin(kBeginFile)) {
         TraceText(ViewOf(path));
         TraceEnd();
     }
@@ -191,7 +209,7 @@ void HostImportTarget::BeginFile(const wchar_t* path) {
 }
 
 void HostImportTarget::SetCurrentLine(int line) {
-    if (TraceBegin("SetCurrentLine")) {
+    if (TraceBegin(kSetCurrentLine)) {
         m_calls << line;
         TraceEnd();
     }
@@ -202,7 +220,7 @@ void HostImportTarget::SetCurrentLine(int line) {
 }
 
 void HostImportTarget::ReportError(const wchar_t* message) {
-    if (TraceBegin("ReportError")) {
+    if (TraceBegin(kReportError)) {
         TraceText(ViewOf(message));
         TraceEnd();
     }
@@ -219,7 +237,7 @@ void HostImportTarget::ReportError(const wchar_t* message) {
 }
 
 void HostImportTarget::SetProgress(float percent) {
-    if (TraceBegin("SetProgress")) {
+    if (TraceBegin(kSetProgress)) {
         m_calls << percent;
         TraceEnd();
     }
@@ -228,7 +246,7 @@ void HostImportTarget::SetProgress(float percent) {
 }
 
 Plugin::IImportTargetExtension* HostImportTarget::GetExtension(int kind) {
-    if (TraceBegin("GetExtension")) {
+    if (TraceBegin(kGetExtension)) {
         m_calls << kind;
         TraceEnd();
     }
@@ -236,7 +254,7 @@ Plugin::IImportTargetExtension* HostImportTarget::GetExtension(int kind) {
 }
 
 void HostImportTarget::SelectPoint(const wchar_t* name) {
-    if (TraceBegin("SelectPoint")) {
+    if (TraceBegin(kSelectPoint)) {
         TraceText(ViewOf(name));
         TraceEnd();
     }
@@ -245,7 +263,7 @@ void HostImportTarget::SelectPoint(const wchar_t* name) {
 // A record ends where the next begins; what was refused on its line before it began joins it.
 void HostImportTarget::Begin(const wchar_t* name, EntryKind kind) {
     const std::wstring_view shown = ViewOf(name);
-    if (TraceBegin(kind == EntryKind::Station ? "BeginStation"sv : "BeginObservation"sv)) {
+    if (TraceBegin(kind == EntryKind::Station ? kBeginStation : kBeginObservation)) {
         TraceText(shown);
         TraceEnd();
     }
@@ -264,7 +282,7 @@ void HostImportTarget::Begin(const wchar_t* name, EntryKind kind) {
 // The value that arrives right after a successful conversion is that conversion's result
 // (divided by 1000 when the field book wrote millimetres).
 void HostImportTarget::SetValue(Field field, double value) {
-    if (TraceBegin(OperationOf(field).call)) {
+    if (TraceBegin(kFieldCalls[std::size_t(field)])) {
         m_calls << value;
         TraceEnd();
     }
@@ -309,7 +327,7 @@ ReadAs HostImportTarget::DistanceReadAs(double delivered) {
 
 void HostImportTarget::SetText(Field field, const wchar_t* text) {
     const std::wstring_view shown = ViewOf(text);
-    if (TraceBegin(OperationOf(field).call)) {
+    if (TraceBegin(kFieldCalls[std::size_t(field)])) {
         TraceText(shown);
         TraceEnd();
     }
@@ -321,7 +339,7 @@ void HostImportTarget::SetText(Field field, const wchar_t* text) {
 }
 
 void HostImportTarget::AddAzimuth(const wchar_t* point, const wchar_t* azimuthPoint) {
-    if (TraceBegin(OperationOf(Field::AzimuthPoint).call)) {
+    if (TraceBegin(kFieldCalls[std::size_t(Field::AzimuthPoint)])) {
         TraceText(ViewOf(point));
         m_calls << ", ";
         TraceText(ViewOf(azimuthPoint));

@@ -91,7 +91,7 @@ private:
     };
 
     // Starts a traced call: "Name(" in m_calls, or false when nobody traces.
-    bool TraceBegin(std::string_view name);
+    bool TraceBegin(const CallName& name);
     void TraceText(std::wstring_view text);
     void TraceEnd();
     // Ends the call's line in m_calls.
