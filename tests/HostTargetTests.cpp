@@ -197,15 +197,38 @@ TEST(Trace, EveryCallAsWritten) {
     target.SetCurrentLine(0);
     target.BeginStation(L"S");
     target.SetInstrumentHeight(1.52);
+    // Each value as it is, however alike the one before.
+    target.SetX(0.0);
+    target.SetY(-0.0);
+    target.SetZ(0.0);
+    target.Converted(true, 2, L"1.25", 1.25);
+    target.SetHorizontalAngle(1.25);
+    target.SetVerticalAngle(1.5);
     target.AddAzimuth(L"S", L"S_az");
     target.SetDate(L"20240614");
     target.SetProgress(100.0f / 3);
     EXPECT_EQ(target.GetExtension(1), static_cast<Plugin::IImportTargetExtension*>(&target));
-    EXPECT_EQ(log.lines, (std::vector<std::string>{
-                             "call BeginFile(\"b.txt\")", "file b.txt", "call SetCurrentLine(0)",
-                             "call BeginStation(\"S\")", "call SetInstrumentHeight(1.52)",
-                             "call AddAzimuth(\"S\", \"S_az\")", "call SetDate(\"20240614\")",
-                             "call SetProgress(33.333332)", "call GetExtension(1)"}));
+    // More text waiting than the calls have needed so far.
+    const std::wstring note(150, L'\u0416');
+    target.SetNote(note.c_str());
+    target.Finish(false);
+    std::string shownNote;
+    for (int i = 0; i < 150; ++i)
+        shownNote += "\xD0\x96";
+    EXPECT_EQ(
+        log.lines,
+        (std::vector<std::string>{
+            "call BeginFile(\"b.txt\")", "file b.txt", "call SetCurrentLine(0)",
+            "call BeginStation(\"S\")", "call SetInstrumentHeight(1.52)", "call SetX(0)",
+            "call SetY(-0)", "call SetZ(0)", "call AngleConverter(2).Convert(\"1.25\") -> 1.25",
+            "call SetHorizontalAngle(1.25)", "call SetVerticalAngle(1.5)",
+            "call AddAzimuth(\"S\", \"S_az\")", "call SetDate(\"20240614\")",
+            "call SetProgress(33.333332)", "call GetExtension(1)",
+            "call SetNote(\"" + shownNote + "\")",
+            "entry 1 station S instrumentHeight=1.52 x=0 y=-0 z=0 horizontalAngle=1.25(deg 1.25) "
+            "verticalAngle=1.5 azimuthPoint=S_az date=20240614 note=" +
+                shownNote,
+            "end b.txt imported 1 lines 1 records 1 stations", "done"}));
 }
 
 TEST(Status, CannotOpenBeforeConverters) {

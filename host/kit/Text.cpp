@@ -1,5 +1,6 @@
 #include "Text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -59,6 +60,11 @@ Encoded Encode(char* at, std::wstring_view text, bool keepEscapedBytes, const Ch
             *at++ = char(c);
             continue;
         }
+        if (c < 0x800) { // Cyrillic, Greek, accented Latin
+            *at++ = char(0xC0 | (c >> 6));
+            *at++ = char(0x80 | (c & 0x3F));
+            continue;
+        }
         if constexpr (sizeof(wchar_t) == 2) {
             if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size()) {
                 const char32_t low = static_cast<char32_t>(text[i + 1]);
@@ -99,26 +105,28 @@ int ContinuationCount(unsigned char b) {
     return -1;
 }
 
-template <class T> void AppendShortest(std::string& out, T value) {
-    char buffer[32]; // the longest double is 24 characters
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+template <class T> char* PutShortest(char* at, T value) {
+    static_assert(kNumberRoom >= 24, "the longest double is 24 characters");
+    const auto result = std::to_chars(at, at + kNumberRoom, value);
     if (result.ec != std::errc())
         throw std::length_error("number too long to format");
-    out.append(buffer, result.ptr);
+    return result.ptr;
 }
 
 // The text std::to_chars gives a value that a few decimals write exactly, as field books'
 // values are: the fewest decimals that read back as the value, in fixed notation unless
 // scientific is shorter. Reports print millions of such values, and general shortest
-// formatting costs many times more. False, with nothing written, for any other value.
-bool AppendShortDecimal(std::string& out, double value) {
+// formatting costs many times more. Null, with nothing written, for any other value.
+char* PutShortDecimal(char* at, double value) {
     static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
     const double magnitude = std::fabs(value);
     if (!(magnitude < 1e9))
-        return false;
+        return nullptr;
     if (magnitude == 0) {
-        out += std::signbit(value) ? "-0" : "0";
-        return true;
+        if (std::signbit(value))
+            *at++ = '-';
+        *at++ = '0';
+        return at;
     }
     // The most decimals that keep the scaled value below 1e15, where it is off by far less
     // than a half, and no other whole number of that many decimals reads back as the value.
@@ -129,36 +137,58 @@ bool AppendShortDecimal(std::string& out, double value) {
     // Both exact, so the quotient is the decimal read back, correctly rounded; when it is not
     // the value, fewer decimals cannot be either.
     if (double(whole) / kPowers[decimals] != magnitude)
-        return false;
-    for (; decimals > 0 && whole % 10 == 0; --decimals)
-        whole /= 10;
-    char digits[24];
-    char* const end = std::to_chars(digits, digits + sizeof digits, whole).ptr;
-    const int count = int(end - digits);
+        return nullptr;
+    // Trailing zeros of the decimals go eight, four, two and one at a time.
+    const auto strip = [&](int zeros, std::uint64_t power) {
+        if (decimals >= zeros && whole % power == 0) {
+            whole /= power;
+            decimals -= zeros;
+        }
+    };
+    strip(8, 100000000);
+    strip(4, 10000);
+    strip(2, 100);
+    strip(1, 10);
+    static constexpr std::uint64_t kWholePowers[] = {
+        1,           10,           100,           1000,           10000,
+        100000,      1000000,      10000000,      100000000,      1000000000,
+        10000000000, 100000000000, 1000000000000, 10000000000000, 100000000000000};
+    int count = 1; // below 1e15, so at most 15 digits
+    while (count < int(std::size(kWholePowers)) && whole >= kWholePowers[count])
+        ++count;
+    // With decimals the last digit is not zero.
     int significant = count;
-    while (significant > 1 && digits[significant - 1] == '0')
-        --significant;
+    if (decimals == 0)
+        for (std::uint64_t rest = whole; rest % 10 == 0; rest /= 10)
+            --significant;
     const int exponent = count - 1 - decimals;
-    const int fixedLength =
-        exponent >= 0 ? count + (decimals > 0 ? 1 + decimals : 0) : 2 + decimals;
+    const int fixedLength = exponent >= 0 ? count + (decimals > 0 ? 1 : 0) : 2 + decimals;
     const int scientificLength =
         significant + (significant > 1 ? 1 : 0) + 2 + (std::abs(exponent) >= 100 ? 3 : 2);
     if (scientificLength < fixedLength)
-        return false;
+        return nullptr;
     if (std::signbit(value))
-        out += '-';
+        *at++ = '-';
+    // Written from the right.
+    char* const end = at + fixedLength;
+    char* digit = end;
     if (exponent < 0) {
-        out += "0.";
-        out.append(std::size_t(decimals - count), '0');
-        out.append(digits, end);
-    } else {
-        out.append(digits, end - decimals);
-        if (decimals > 0) {
-            out += '.';
-            out.append(end - decimals, end);
-        }
+        for (int i = 0; i < count; ++i, whole /= 10)
+            *--digit = char('0' + whole % 10);
+        std::fill(at + 2, digit, '0');
+        at[0] = '0';
+        at[1] = '.';
+        return end;
     }
-    return true;
+    if (decimals > 0) {
+        for (int i = 0; i < decimals; ++i, whole /= 10)
+            *--digit = char('0' + whole % 10);
+        *--digit = '.';
+    }
+    do
+        *--digit = char('0' + whole % 10);
+    while ((whole /= 10) != 0);
+    return end;
 }
 
 } // namespace
@@ -227,12 +257,22 @@ std::string Number(float value) {
 }
 
 void AppendNumber(std::string& out, double value) {
-    if (!AppendShortDecimal(out, value))
-        AppendShortest(out, value);
+    char buffer[kNumberRoom];
+    out.append(buffer, PutNumber(buffer, value));
 }
 
 void AppendNumber(std::string& out, float value) {
-    AppendShortest(out, value);
+    char buffer[kNumberRoom];
+    out.append(buffer, PutNumber(buffer, value));
+}
+
+char* PutNumber(char* at, double value) {
+    char* const end = PutShortDecimal(at, value);
+    return end ? end : PutShortest(at, value);
+}
+
+char* PutNumber(char* at, float value) {
+    return PutShortest(at, value);
 }
 
 } // namespace mv72::host

@@ -60,5 +60,10 @@ std::string Number(double value);
 std::string Number(float value);
 void AppendNumber(std::string& out, double value);
 void AppendNumber(std::string& out, float value);
+// The same written at `at`, which has room for kNumberRoom characters; returns the end of what
+// was written.
+inline constexpr std::size_t kNumberRoom = 32;
+char* PutNumber(char* at, double value);
+char* PutNumber(char* at, float value);
 
 } // namespace mv72::host

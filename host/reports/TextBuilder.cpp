@@ -12,9 +12,7 @@ void TextBuilder::PutInt(long long value) {
 }
 
 void TextBuilder::PutNumber(double value) {
-    m_number.clear();
-    AppendNumber(m_number, value);
-    Put(m_number);
+    m_at = mv72::host::PutNumber(Room(kNumberRoom), value);
 }
 
 void TextBuilder::Grow(std::size_t count) {

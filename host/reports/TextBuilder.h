@@ -62,7 +62,6 @@ private:
     std::vector<char> m_data;
     char* m_at = nullptr;
     char* m_end = nullptr;
-    std::string m_number; // AppendNumber writes to a string
 };
 
 } // namespace mv72::host

@@ -226,8 +226,8 @@ class TraceReport final : public ReportWriter {
 public:
     explicit TraceReport(Output& out) : m_out(out) {}
     bool WantsCalls() const override { return true; }
-    void Call(std::string_view call) override {
-        m_out << call << '\n';
+    void Calls(std::string_view lines) override {
+        m_out << lines;
         m_out.Spill();
     }
 

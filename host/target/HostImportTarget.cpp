@@ -3,49 +3,81 @@
 #include "HostConverters.h"
 #include "Text.h"
 
+#include <array>
+#include <utility>
+
 namespace mv72::host {
+
+using namespace std::string_view_literals;
+
+namespace {
+
+// The calls as the trace names them; the value and text operations from their table.
+constexpr CallName kGetConverterFactory("GetConverterFactory"),
+    kGetAngleConverter("GetAngleConverter"), kGetDistanceConverter("GetDistanceConverter"),
+    kAngleConverter("AngleConverter"), kDistanceConverter("DistanceConverter"),
+    kBeginFile("BeginFile"), kSetCurrentLine("SetCurrentLine"), kReportError("ReportError"),
+    kSetProgress("SetProgress"), kGetExtension("GetExtension"), kSelectPoint("SelectPoint"),
+    kBeginStation("BeginStation"), kBeginObservation("BeginObservation");
+
+template <std::size_t... I>
+constexpr std::array<CallName, kFieldCount> FieldCalls(std::index_sequence<I...>) {
+    return {CallName(kOperations[I].call)...};
+}
+constexpr std::array<CallName, kFieldCount> kFieldCalls =
+    FieldCalls(std::make_index_sequence<kFieldCount>());
+
+// The plug-in may pass null for an empty text.
+std::wstring_view ViewOf(const wchar_t* text) {
+    return text ? std::wstring_view(text) : std::wstring_view();
+}
+
+} // namespace
 
 HostImportTarget::HostImportTarget(std::vector<ReportWriter*> writers)
     : m_writers(std::move(writers)) {
-    for (const ReportWriter* writer : m_writers)
-        m_tracing = m_tracing || writer->WantsCalls();
+    for (ReportWriter* writer : m_writers)
+        if (writer->WantsCalls())
+            m_tracers.push_back(writer);
+    m_tracing = !m_tracers.empty();
 }
 
 // Calls are traced from the first BeginFile on.
-bool HostImportTarget::TraceBegin(std::string_view name) {
+bool HostImportTarget::TraceBegin(const CallName& name) {
     if (!m_tracing || !m_fileOpen)
         return false;
-    m_call.assign(name);
-    m_call += '(';
+    m_calls << name;
     return true;
 }
 
-void HostImportTarget::TraceText(const wchar_t* text) {
-    TraceText(std::wstring_view(text ? text : L""));
-}
-
 void HostImportTarget::TraceText(std::wstring_view text) {
-    m_call += '"';
-    AppendUtf8(m_call, text);
-    m_call += '"';
+    m_calls << '"' << text << '"';
 }
 
 void HostImportTarget::TraceEnd() {
-    m_call += ')';
+    m_calls << ')';
     TraceCall();
 }
 
+// The calls wait until the writers hear of something else, or until there are many.
 void HostImportTarget::TraceCall() {
-    for (ReportWriter* writer : m_writers)
-        if (writer->WantsCalls())
-            writer->Call(m_call);
+    m_calls << '\n';
+    if (m_calls.Size() >= kCallsWaiting)
+        HandOverCalls();
+}
+
+void HostImportTarget::HandOverCalls() {
+    if (m_calls.Size() == 0)
+        return;
+    for (ReportWriter* writer : m_tracers)
+        writer->Calls(m_calls.View());
+    m_calls.Clear();
 }
 
 bool HostImportTarget::TraceConverter(bool angle, int unit) {
-    if (!TraceBegin(angle ? "AngleConverter" : "DistanceConverter"))
+    if (!TraceBegin(angle ? kAngleConverter : kDistanceConverter))
         return false;
-    m_call += std::to_string(unit);
-    m_call += ')';
+    m_calls << unit << ')';
     return true;
 }
 
@@ -65,6 +97,7 @@ Entry& HostImportTarget::OpenEntry() {
 void HostImportTarget::EndEntry() {
     if (!m_entryOpen)
         return;
+    HandOverCalls();
     for (ReportWriter* writer : m_writers)
         writer->WriteEntry(m_entry);
     m_entryOpen = false;
@@ -82,6 +115,7 @@ void HostImportTarget::EndFile() {
     if (onEndFile)
         onEndFile(m_file);
     m_allImported = m_allImported && m_file.status == FileStatus::Imported;
+    HandOverCalls();
     for (ReportWriter* writer : m_writers)
         writer->EndFile(m_file);
     m_fileOpen = false;
@@ -91,6 +125,7 @@ void HostImportTarget::Finish(bool failed) {
     if (failed && m_fileOpen)
         m_file.status = FileStatus::Failed;
     EndFile();
+    HandOverCalls();
     for (ReportWriter* writer : m_writers)
         writer->End();
 }
@@ -111,7 +146,7 @@ Plugin::IConverterFactory* HostImportTarget::GetConverterFactory() {
 }
 
 void HostImportTarget::FactoryRequested() {
-    if (TraceBegin("GetConverterFactory"))
+    if (TraceBegin(kGetConverterFactory))
         TraceEnd();
     m_factoryRequested = true;
 }
@@ -119,19 +154,17 @@ void HostImportTarget::FactoryRequested() {
 void HostImportTarget::ConverterRequested(bool angle, int unit, bool given) {
     if (!angle)
         m_distanceLine = m_line;
-    if (TraceBegin(angle ? "GetAngleConverter" : "GetDistanceConverter")) {
-        m_call += std::to_string(unit);
-        m_call += given ? ")" : ") -> null";
+    if (TraceBegin(angle ? kGetAngleConverter : kGetDistanceConverter)) {
+        m_calls << unit << (given ? ")"sv : ") -> null"sv);
         TraceCall();
     }
 }
 
 void HostImportTarget::Converted(bool angle, int unit, std::wstring_view text, double value) {
     if (TraceConverter(angle, unit)) {
-        m_call += ".Convert(";
+        m_calls << ".Convert(";
         TraceText(text);
-        m_call += ") -> ";
-        AppendNumber(m_call, value);
+        m_calls << ") -> " << value;
         TraceCall();
     }
     m_lastConversion.pending = true;
@@ -143,9 +176,9 @@ void HostImportTarget::Converted(bool angle, int unit, std::wstring_view text, d
 
 void HostImportTarget::Refused(bool angle, int unit, std::wstring_view text) {
     if (TraceConverter(angle, unit)) {
-        m_call += ".Convert(";
+        m_calls << ".Convert(";
         TraceText(text);
-        m_call += ") -> refused";
+        m_calls << ") -> refused";
         TraceCall();
     }
     m_lastConversion.pending = false;
@@ -164,19 +197,20 @@ void HostImportTarget::BeginFile(const wchar_t* path) {
     m_factoryRequested = false;
     m_distanceLine = -1;
     m_codes.reset();
-    if (TraceBegin("BeginFile")) {
-        TraceText(path);
+    if (TraceBegin(kBeginFile)) {
+        TraceText(ViewOf(path));
         TraceEnd();
     }
     if (onBeginFile)
         onBeginFile(m_file);
+    HandOverCalls();
     for (ReportWriter* writer : m_writers)
         writer->BeginFile(m_file.path);
 }
 
 void HostImportTarget::SetCurrentLine(int line) {
-    if (TraceBegin("SetCurrentLine")) {
-        m_call += std::to_string(line);
+    if (TraceBegin(kSetCurrentLine)) {
+        m_calls << line;
         TraceEnd();
     }
     EndEntry();
@@ -186,8 +220,8 @@ void HostImportTarget::SetCurrentLine(int line) {
 }
 
 void HostImportTarget::ReportError(const wchar_t* message) {
-    if (TraceBegin("ReportError")) {
-        TraceText(message);
+    if (TraceBegin(kReportError)) {
+        TraceText(ViewOf(message));
         TraceEnd();
     }
     if (!m_fileOpen)
@@ -203,8 +237,8 @@ void HostImportTarget::ReportError(const wchar_t* message) {
 }
 
 void HostImportTarget::SetProgress(float percent) {
-    if (TraceBegin("SetProgress")) {
-        AppendNumber(m_call, percent);
+    if (TraceBegin(kSetProgress)) {
+        m_calls << percent;
         TraceEnd();
     }
     if (onProgress && m_fileOpen)
@@ -212,24 +246,25 @@ void HostImportTarget::SetProgress(float percent) {
 }
 
 Plugin::IImportTargetExtension* HostImportTarget::GetExtension(int kind) {
-    if (TraceBegin("GetExtension")) {
-        m_call += std::to_string(kind);
+    if (TraceBegin(kGetExtension)) {
+        m_calls << kind;
         TraceEnd();
     }
     return kind == 1 ? this : nullptr;
 }
 
 void HostImportTarget::SelectPoint(const wchar_t* name) {
-    if (TraceBegin("SelectPoint")) {
-        TraceText(name);
+    if (TraceBegin(kSelectPoint)) {
+        TraceText(ViewOf(name));
         TraceEnd();
     }
 }
 
 // A record ends where the next begins; what was refused on its line before it began joins it.
 void HostImportTarget::Begin(const wchar_t* name, EntryKind kind) {
-    if (TraceBegin(kind == EntryKind::Station ? "BeginStation" : "BeginObservation")) {
-        TraceText(name);
+    const std::wstring_view shown = ViewOf(name);
+    if (TraceBegin(kind == EntryKind::Station ? kBeginStation : kBeginObservation)) {
+        TraceText(shown);
         TraceEnd();
     }
     if (!m_fileOpen)
@@ -238,7 +273,7 @@ void HostImportTarget::Begin(const wchar_t* name, EntryKind kind) {
         EndEntry();
     Entry& entry = OpenEntry();
     entry.kind = kind;
-    entry.name = name ? name : L"";
+    entry.name.assign(shown);
     ++m_file.records;
     if (kind == EntryKind::Station)
         ++m_file.stations;
@@ -247,8 +282,8 @@ void HostImportTarget::Begin(const wchar_t* name, EntryKind kind) {
 // The value that arrives right after a successful conversion is that conversion's result
 // (divided by 1000 when the field book wrote millimetres).
 void HostImportTarget::SetValue(Field field, double value) {
-    if (TraceBegin(OperationOf(field).call)) {
-        AppendNumber(m_call, value);
+    if (TraceBegin(kFieldCalls[std::size_t(field)])) {
+        m_calls << value;
         TraceEnd();
     }
     const bool angle = OperationOf(field).quantity == Quantity::Angle;
@@ -264,7 +299,8 @@ void HostImportTarget::SetValue(Field field, double value) {
     slot.readAs = ReadAs::Unknown;
     slot.text.clear();
     if (paired) {
-        slot.text = m_lastConversion.text;
+        // Nothing reads the conversion's text again.
+        slot.text.swap(m_lastConversion.text);
         if (angle) {
             slot.readAs = m_lastConversion.unit == 3   ? ReadAs::Dms
                           : m_lastConversion.unit == 4 ? ReadAs::Gon
@@ -290,22 +326,23 @@ ReadAs HostImportTarget::DistanceReadAs(double delivered) {
 }
 
 void HostImportTarget::SetText(Field field, const wchar_t* text) {
-    if (TraceBegin(OperationOf(field).call)) {
-        TraceText(text);
+    const std::wstring_view shown = ViewOf(text);
+    if (TraceBegin(kFieldCalls[std::size_t(field)])) {
+        TraceText(shown);
         TraceEnd();
     }
     if (Entry* record = Record()) {
         Slot& slot = (*record)[field];
         slot.present = true;
-        slot.text = text ? text : L"";
+        slot.text.assign(shown);
     }
 }
 
 void HostImportTarget::AddAzimuth(const wchar_t* point, const wchar_t* azimuthPoint) {
-    if (TraceBegin(OperationOf(Field::AzimuthPoint).call)) {
-        TraceText(point);
-        m_call += ", ";
-        TraceText(azimuthPoint);
+    if (TraceBegin(kFieldCalls[std::size_t(Field::AzimuthPoint)])) {
+        TraceText(ViewOf(point));
+        m_calls << ", ";
+        TraceText(ViewOf(azimuthPoint));
         TraceEnd();
     }
     if (Entry* record = Record()) {

@@ -3,6 +3,7 @@
 // each file's summary and (when wanted) every call to the report writers.
 #pragma once
 
+#include "CallLines.h"
 #include "ImportReport.h"
 #include "Operations.h"
 #include "RecordCodes.h"
@@ -89,14 +90,16 @@ private:
         double value = 0;
     };
 
-    // Starts a traced call: "Name(" in m_call, or false when nobody traces.
-    bool TraceBegin(std::string_view name);
-    void TraceText(const wchar_t* text);
+    // Starts a traced call: "Name(" in m_calls, or false when nobody traces.
+    bool TraceBegin(const CallName& name);
     void TraceText(std::wstring_view text);
     void TraceEnd();
-    // Hands m_call, complete, to the writers that trace.
+    // Ends the call's line in m_calls.
     void TraceCall();
-    // "AngleConverter(3)" or "DistanceConverter(0)" in m_call, or false when nobody traces.
+    // Hands the calls waiting in m_calls to the writers that trace, before the writers hear
+    // of anything else.
+    void HandOverCalls();
+    // "AngleConverter(3)" or "DistanceConverter(0)" in m_calls, or false when nobody traces.
     bool TraceConverter(bool angle, int unit);
     Entry* Record();
     Entry& OpenEntry();
@@ -105,8 +108,12 @@ private:
     ReadAs DistanceReadAs(double delivered);
 
     std::vector<ReportWriter*> m_writers;
+    // The writers that want every call.
+    std::vector<ReportWriter*> m_tracers;
     bool m_tracing = false;
-    std::string m_call;
+    // Traced calls not yet handed over.
+    CallLines m_calls;
+    static constexpr std::size_t kCallsWaiting = std::size_t(1) << 16;
 
     bool m_fileOpen = false;
     FileSummary m_file;
