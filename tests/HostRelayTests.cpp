@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <algorithm>
+#include <climits>
+#include <iterator>
 #include <fstream>
 #include <stdexcept>
 #include <string>
@@ -44,8 +46,10 @@ public:
     }
 };
 
-// Calls of every kind, with texts of every width, null texts, and enough lines and long
-// texts to fill several batches.
+// Calls of every kind: texts of every width (Latin-1, Cyrillic, other UTF-16, beyond it),
+// short and long, null texts; units and kinds of any size; lines in order and out of it;
+// values as converted and otherwise, 0 and -0; and enough lines and long texts to fill
+// several batches.
 constexpr int kLines = 30000;
 
 void Drive(Plugin::IImportTarget& target) {
@@ -53,29 +57,43 @@ void Drive(Plugin::IImportTarget& target) {
     auto factory = Plugin::RefPtr<Plugin::IConverterFactory>::Adopt(target.GetConverterFactory());
     EXPECT_EQ(factory->GetDistanceConverter(300), nullptr);
     EXPECT_EQ(factory->GetAngleConverter(-7), nullptr);
+    for (const int unit : {254, 255, 256, INT_MIN})
+        EXPECT_EQ(factory->GetAngleConverter(unit), nullptr);
     const std::wstring longNote(700000, L'ж');
-    const wchar_t* const texts[] = {L"Ст1", L"caf\u00E9", nullptr, L"", L"\U0001F600 x", L"Ж"};
+    const std::wstring longLatin(40, L'\u00FF'), longOther(35, L'\u0480');
+    const wchar_t* const texts[] = {L"Ст1",
+                                    L"caf\u00E9",
+                                    nullptr,
+                                    L"",
+                                    L"\U0001F600 x",
+                                    L"\u0400\u047F 1",
+                                    L"\u0100",
+                                    L"\u03A9\u047F",
+                                    longLatin.c_str(),
+                                    longOther.c_str()};
+    constexpr int kTexts = int(std::size(texts));
     for (int line = 0; line < kLines; ++line) {
-        target.SetCurrentLine(line);
+        target.SetCurrentLine(line % 1000 == 999 ? line + 5 : line % 1000 == 500 ? -1 : line);
         if (line % 7 == 0)
-            target.BeginStation(texts[line % 6]);
+            target.BeginStation(texts[line % kTexts]);
         else
             target.BeginObservation(L"Р2");
         auto metres =
             Plugin::RefPtr<Plugin::IDistanceConverter>::Adopt(factory->GetDistanceConverter(0));
         auto dms = Plugin::RefPtr<Plugin::IAngleConverter>::Adopt(factory->GetAngleConverter(3));
         double value = 0;
-        if (metres->Convert(line % 5 ? L"1489" : L"0", value))
+        if (metres->Convert(line % 5 ? L"1489" : line % 2 ? L"-0" : L"0", value))
             target.SetSlopeDistance(line % 2 ? value / 1000 : value);
+        target.SetTargetHeight(line % 3 ? 0.0 : -0.0);
         if (dms->Convert(line % 11 ? L"291.2646" : L"12x", value))
             target.SetHorizontalAngle(value);
-        target.AddAzimuth(L"Ст1", line % 3 ? texts[line % 5] : nullptr);
+        target.AddAzimuth(L"Ст1", line % 3 ? texts[line % kTexts] : nullptr);
         target.SetAzimuth(-0.0);
-        target.SetPointCode(texts[(line + 1) % 6]);
-        target.GetExtension(line % 2 + 1);
+        target.SetPointCode(texts[(line + 1) % kTexts]);
+        target.GetExtension(line % 2 ? 1 : line % 3 ? 300 : -2);
         if (Plugin::IImportTargetExtension* extension = target.GetExtension(1))
-            extension->SetNote(texts[(line + 2) % 5]);
-        target.SelectPoint(texts[line % 4]);
+            extension->SetNote(texts[(line + 2) % kTexts]);
+        target.SelectPoint(texts[line % kTexts]);
         target.SetProgress(float(line) / 600);
         if (line % (kLines / 3) == 0) // texts larger than a batch
             target.SetDate(longNote.c_str());
