@@ -5,6 +5,7 @@ Writes a field book (benchmarks/fieldbook.py), then runs each program on it as a
 reports its wall time and peak memory (the largest resident set) and both as a multiple of the
 plug-in alone: the plug-in alone (mv72-bench), mv72-host in every format writing to a file,
 iconv decoding the same file, and the same work in plain Python (benchmarks/baseline.py).
+Each row runs --repeat times, in rounds, and shows its median wall time.
 mv72-bench and the baseline must deliver exactly the counts the field book was written with.
 With --windows, the Windows build runs under wine too, in a second table that also compares
 each row with its Linux figures; its wall times include wine's start-up, shown in its first
@@ -126,17 +127,29 @@ def check_counts(output, counts):
     return f"counted '{found.group(0) if found else output.strip()}', expected '{expected}'"
 
 
-def run_rows(rows, counts, work, limit_mib):
-    """Each row's result, by row name."""
+def run_rows(rows, counts, work, limit_mib, repeat):
+    """Each row's result, by row name: every row runs `repeat` times, in rounds, and keeps its
+    median wall time and its largest peak memory. A shared machine's noise comes and goes;
+    rounds spread it over the rows, and the median leaves out its worst."""
+    runs = {row.name: [] for row in rows}
+    for round_ in range(repeat):
+        for row in rows:
+            print(f"  {row.label} ({round_ + 1} of {repeat}) ...", file=sys.stderr, flush=True)
+            out = work / "out"
+            result = measure(row.argv, out, limit_mib)
+            if row.counted and not result.failure:
+                result.failure = check_counts(out.read_text(errors="replace"), counts)
+            out.unlink()
+            runs[row.name].append(result)
     results = {}
-    for row in rows:
-        print(f"  {row.label} ...", file=sys.stderr, flush=True)
-        out = work / "out"
-        result = measure(row.argv, out, limit_mib)
-        if row.counted and not result.failure:
-            result.failure = check_counts(out.read_text(errors="replace"), counts)
-        out.unlink()
-        results[row.name] = result
+    for name, done in runs.items():
+        failed = [result for result in done if result.failure]
+        if failed:
+            results[name] = failed[0]
+            continue
+        seconds = sorted(result.seconds for result in done)
+        results[name] = Result(seconds[(len(seconds) - 1) // 2],
+                               max(result.peak_mib for result in done))
     return results
 
 
@@ -237,6 +250,9 @@ def main():
                         default=memory_mib / 2 / 1024,
                         help="stop a row whose processes grow beyond this (default half the "
                         f"memory, {memory_mib / 2 / 1024:.0f} GiB)")
+    parser.add_argument("--repeat", type=int, default=3,
+                        help="runs of each row, in rounds; the table shows the median wall time "
+                        "(default 3)")
     parser.add_argument("--work", type=Path, help="folder for the field book and the outputs "
                         "(default a new temporary folder)")
     args = parser.parse_args()
@@ -258,7 +274,7 @@ def main():
               f"written in {time.perf_counter() - started:.1f} s", flush=True)
 
         rows = linux_rows(args.build.resolve(), book, settings, wanted)
-        linux = run_rows(rows, counts, work, limit_mib)
+        linux = run_rows(rows, counts, work, limit_mib, args.repeat)
         windows = {}
         if args.windows:
             build = args.windows.resolve()
@@ -267,7 +283,7 @@ def main():
                                                environment)
             with PersistentWineServer(loader, environment):
                 measure(start.argv, work / "out", limit_mib)  # wine's services, started
-                windows = run_rows([start] + windows_only, counts, work, limit_mib)
+                windows = run_rows([start] + windows_only, counts, work, limit_mib, args.repeat)
 
     header = ["what", "wall time", "peak memory", "time × plug-in", "memory × plug-in"]
     table("Linux", header, [[row.label] + figures(linux[row.name]) +
