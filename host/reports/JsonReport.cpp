@@ -4,13 +4,8 @@
 #include "Text.h"
 #include "TextBuilder.h"
 
-// Strings are scanned for characters to escape sixteen bytes at a time where the processor
-// can.
-#if defined(__SSE4_2__)
-#define RAPIDJSON_SSE42
-#elif defined(__SSE2__)
-#define RAPIDJSON_SSE2
-#endif
+// Without RapidJSON's SSE string scan: in the Debian release (1.1.0) it lets U+001A to U+001F
+// through unescaped. Only texts that need escapes reach RapidJSON here anyway.
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>

@@ -1,0 +1,64 @@
+// The JSON report escapes what JSON requires of every text, wherever it stands in the text,
+// and the document reads back to the texts delivered.
+#include "Reports.h"
+#include "Text.h"
+
+#include <rapidjson/document.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace mv72::host {
+namespace {
+
+std::string Written(const std::vector<std::wstring>& names) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::tmpfile(), &std::fclose);
+    EXPECT_TRUE(file);
+    {
+        Output out(file.get());
+        const std::unique_ptr<ReportWriter> report = NewJsonReport(out, ImportSettings{});
+        report->BeginFile(L"book.txt");
+        int line = 0;
+        for (const std::wstring& name : names) {
+            Entry station;
+            station.line = ++line;
+            station.kind = EntryKind::Station;
+            station.name = name;
+            report->WriteEntry(station);
+        }
+        report->EndFile(FileSummary{});
+        report->End();
+        EXPECT_TRUE(out.Flush());
+    }
+    std::rewind(file.get());
+    std::string text;
+    char buffer[4096];
+    while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, file.get()))
+        text.append(buffer, n);
+    return text;
+}
+
+TEST(Json, EveryControlCharacterEscapedAtEveryPlace) {
+    std::vector<std::wstring> names;
+    // A quote first sends the text to the escaping writer; then runs of every length before
+    // the character, as scanners that take sixteen bytes at a time meet it anywhere.
+    for (wchar_t c = 0; c < 0x20; ++c)
+        for (std::size_t before = 0; before < 40; ++before)
+            names.push_back(L"\"" + std::wstring(before, L'ж') + c + L"\\Т1" + c);
+    const std::string document = Written(names);
+    rapidjson::Document parsed;
+    parsed.Parse<rapidjson::kParseValidateEncodingFlag>(document.c_str());
+    ASSERT_FALSE(parsed.HasParseError()) << "at " << parsed.GetErrorOffset();
+    const auto& records = parsed["files"][0]["records"];
+    ASSERT_EQ(records.Size(), names.size());
+    for (rapidjson::SizeType i = 0; i < records.Size(); ++i)
+        EXPECT_EQ(std::string(records[i]["name"].GetString(), records[i]["name"].GetStringLength()),
+                  Utf8(names[i]))
+            << "record " << i;
+}
+
+} // namespace
+} // namespace mv72::host
