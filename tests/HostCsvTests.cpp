@@ -1,10 +1,10 @@
 // The delimited reports' options, row by row: delimiter, decimal comma, byte-order mark, the
 // station column and the refused cell, quoting as RFC 4180 says with the chosen delimiter.
+#include "ReportOutput.h"
 #include "Reports.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -15,10 +15,7 @@ using Factory = std::unique_ptr<ReportWriter> (*)(Output&, const CsvStyle&);
 
 // What the report writes for a station and one observation on a file.
 std::string Written(Factory factory, const CsvStyle& style) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::tmpfile(), &std::fclose);
-    EXPECT_TRUE(file);
-    {
-        Output out(file.get());
+    return ReportOutput([&](Output& out) {
         const std::unique_ptr<ReportWriter> report = factory(out, style);
         report->BeginFile(L"a;b,c.txt");
         Entry station;
@@ -37,14 +34,7 @@ std::string Written(Factory factory, const CsvStyle& style) {
         observation.refused = {{false, 0, L"12x45"}, {true, 4, L"9,9"}};
         report->WriteEntry(observation);
         report->End();
-        EXPECT_TRUE(out.Flush());
-    }
-    std::rewind(file.get());
-    std::string text;
-    char buffer[4096];
-    while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, file.get()))
-        text.append(buffer, n);
-    return text;
+    });
 }
 
 struct Case {

@@ -1,5 +1,6 @@
 // The JSON report escapes what JSON requires of every text, wherever it stands in the text,
 // and the document reads back to the texts delivered.
+#include "ReportOutput.h"
 #include "Reports.h"
 #include "Text.h"
 
@@ -7,18 +8,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace mv72::host {
 namespace {
 
 std::string Written(const std::vector<std::wstring>& names) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::tmpfile(), &std::fclose);
-    EXPECT_TRUE(file);
-    {
-        Output out(file.get());
+    return ReportOutput([&](Output& out) {
         const std::unique_ptr<ReportWriter> report = NewJsonReport(out, ImportSettings{});
         report->BeginFile(L"book.txt");
         int line = 0;
@@ -31,14 +29,7 @@ std::string Written(const std::vector<std::wstring>& names) {
         }
         report->EndFile(FileSummary{});
         report->End();
-        EXPECT_TRUE(out.Flush());
-    }
-    std::rewind(file.get());
-    std::string text;
-    char buffer[4096];
-    while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, file.get()))
-        text.append(buffer, n);
-    return text;
+    });
 }
 
 TEST(Json, EveryControlCharacterEscapedAtEveryPlace) {
