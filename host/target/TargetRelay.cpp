@@ -1,5 +1,6 @@
 #include "TargetRelay.h"
 
+#include "CacheLines.h"
 #include "HostConverters.h"
 
 #include <algorithm>
@@ -189,6 +190,8 @@ void TargetRelay::Run() {
                 m_failure = std::current_exception();
             }
         }
+        // The plug-in's thread writes this batch next; it takes the lines faster from memory.
+        DropFromCaches(batch->bytes.data(), batch->used);
         batch->used = 0;
         m_queue.PushEmpty(std::move(batch));
     }
