@@ -3,15 +3,16 @@
 // a last line without LF counts, and a final LF adds no empty line.
 #pragma once
 
+#include "platform/Platform.h"
+
 #include <cstddef>
-#include <cstring>
 #include <string_view>
 
 namespace mv72 {
 
 // Takes the first line off `text`.
 inline std::string_view TakeLine(std::string_view& text) noexcept {
-    const auto* lf = static_cast<const char*>(std::memchr(text.data(), '\n', text.size()));
+    const char* lf = platform::FindByte(text.data(), text.size(), '\n');
     const std::size_t length = lf ? std::size_t(lf - text.data()) : text.size();
     std::string_view line = text.substr(0, length);
     text.remove_prefix(lf ? length + 1 : length);

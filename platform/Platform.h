@@ -5,6 +5,7 @@
 
 #include "platform/ByteBuffer.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -34,6 +35,9 @@ bool ReadText(std::FILE* file, ByteBuffer& text);
 // unmappable bytes become the default character, and a failed conversion gives the empty
 // text. Allocates nothing when `decoded` has room for as many characters as `bytes` has.
 void DecodeOemLine(std::string_view bytes, std::wstring& decoded);
+
+// The first `byte` in [data, data + size), or null; memchr, where the C library's is fast.
+const char* FindByte(const char* data, std::size_t size, char byte) noexcept;
 
 // Implementation pieces of ReadText.
 namespace detail {

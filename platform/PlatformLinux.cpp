@@ -1,5 +1,6 @@
 #include "platform/Messages.h"
 #include "platform/Platform.h"
+#include "platform/SingleByteText.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -60,7 +61,7 @@ constexpr char16_t kCp866High[128] = {
 };
 
 // Every byte's character: ASCII below 0x80, the table above.
-constexpr std::array<wchar_t, 256> kCp866 = [] {
+constexpr ByteChars kCp866 = [] {
     std::array<wchar_t, 256> all{};
     for (int byte = 0; byte < 256; ++byte)
         all[std::size_t(byte)] = byte < 0x80 ? wchar_t(byte) : wchar_t(kCp866High[byte - 0x80]);
@@ -142,9 +143,11 @@ void PrepareBlock(char* data, std::size_t size) noexcept {
 } // namespace detail
 
 void DecodeOemLine(std::string_view bytes, std::wstring& decoded) {
-    decoded.resize(bytes.empty() ? 0 : ::strnlen(bytes.data(), bytes.size()));
-    std::transform(bytes.begin(), bytes.begin() + decoded.size(), decoded.begin(),
-                   [](char byte) { return kCp866[static_cast<unsigned char>(byte)]; });
+    decoded.resize(DecodeSingleByte(bytes, kCp866, decoded));
+}
+
+const char* FindByte(const char* data, std::size_t size, char byte) noexcept {
+    return static_cast<const char*>(std::memchr(data, byte, size));
 }
 
 } // namespace mv72::platform

@@ -1,5 +1,6 @@
 #include "platform/Messages.h"
 #include "platform/Platform.h"
+#include "platform/SingleByteText.h"
 
 #include <windows.h>
 #include <io.h>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 
 namespace mv72::platform {
@@ -57,7 +59,7 @@ namespace {
 // (866 has): the system's conversion once for each byte, rather than once for each line.
 struct OemBytes {
     bool singleByte = false;
-    std::array<wchar_t, 256> chars{};
+    ByteChars chars{};
 
     OemBytes() {
         CPINFO info{};
@@ -76,19 +78,39 @@ struct OemBytes {
 
 void DecodeOemLine(std::string_view bytes, std::wstring& decoded) {
     static const OemBytes oem;
+    if (oem.singleByte) {
+        decoded.resize(DecodeSingleByte(bytes, oem.chars, decoded));
+        return;
+    }
     const std::size_t length = bytes.empty() ? 0 : ::strnlen(bytes.data(), bytes.size());
     // A code page's bytes never give more characters than there are bytes.
     decoded.resize(length);
-    if (oem.singleByte) {
-        std::transform(bytes.begin(), bytes.begin() + length, decoded.begin(),
-                       [](char byte) { return oem.chars[static_cast<unsigned char>(byte)]; });
-        return;
-    }
     const int got = length == 0 || length > INT_MAX
                         ? 0
                         : ::MultiByteToWideChar(CP_OEMCP, 0, bytes.data(), int(length),
                                                 decoded.data(), int(length));
     decoded.resize(std::size_t(got));
+}
+
+// msvcrt's memchr may compare a byte at a time (wine's does); the plug-in runs it over every
+// byte of a file twice. Eight bytes at a time: a word holds the byte where the word XORed with
+// the byte repeated has a zero byte.
+const char* FindByte(const char* data, std::size_t size, char byte) noexcept {
+    constexpr std::uint64_t kOnes = 0x0101010101010101, kHighs = 0x8080808080808080;
+    const std::uint64_t repeated = kOnes * static_cast<unsigned char>(byte);
+    const char* at = data;
+    const char* const end = data + size;
+    for (; end - at >= 8; at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, at, sizeof word);
+        word ^= repeated;
+        if ((word - kOnes) & ~word & kHighs)
+            break;
+    }
+    for (; at != end; ++at)
+        if (*at == byte)
+            return at;
+    return nullptr;
 }
 
 } // namespace mv72::platform

@@ -31,7 +31,7 @@ bool ReadText(std::FILE* file, ByteBuffer& text) {
         if (got == 0)
             break;
         // 0x1A ends text-mode input.
-        const auto* eof = static_cast<const char*>(std::memchr(chunk, '\x1A', got));
+        const char* eof = FindByte(chunk, got, '\x1A');
         text.Resize(text.Size() + std::size_t((eof ? eof : chunk + got) - chunk));
         if (eof)
             break;

@@ -233,6 +233,35 @@ INSTANTIATE_TEST_SUITE_P(
                                    std::string(200000, 'x') + "\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The byte search finds the first of a byte wherever it lies against the words the search
+// reads, among neighbours that differ from it in one bit or by one, and finds none where there
+// is none.
+TEST(ByteSearch, FirstOfTheByteAtEveryPlace) {
+    for (const char wanted : {'\n', '\x1A', '\0', '\x80', '\xFF'}) {
+        const char others[] = {char(wanted ^ 1), char(wanted + 1), char(wanted - 1),
+                               char(wanted ^ 0x80)};
+        for (std::size_t offset = 0; offset < 8; ++offset) {
+            for (std::size_t size = 0; size <= 40; ++size) {
+                std::string bytes(offset + size, '\0');
+                for (std::size_t i = 0; i < bytes.size(); ++i)
+                    bytes[i] = others[i % std::size(others)];
+                const char* data = bytes.data() + offset;
+                EXPECT_EQ(platform::FindByte(data, size, wanted), nullptr) << size;
+                for (std::size_t at = 0; at < size; ++at) {
+                    bytes[offset + at] = wanted;
+                    if (at + 3 < size)
+                        bytes[offset + at + 3] = wanted; // a later one is not the first
+                    EXPECT_EQ(platform::FindByte(data, size, wanted), data + at)
+                        << int(wanted) << " " << offset << " " << size << " " << at;
+                    bytes[offset + at] = others[(offset + at) % std::size(others)];
+                    if (at + 3 < size)
+                        bytes[offset + at + 3] = others[(offset + at + 3) % std::size(others)];
+                }
+            }
+        }
+    }
+}
+
 std::wstring Decoded(std::string_view bytes) {
     std::wstring decoded = L"previous line";
     platform::DecodeOemLine(bytes, decoded);
