@@ -34,9 +34,20 @@ namespace {
 constexpr std::size_t kBatchBytes = 2 * 1024 * 1024;
 constexpr std::size_t kBatchesInFlight = 4;
 
-// How a text's characters are stored: in as few bytes each as its largest one needs (field
-// books decode to Latin digits and Cyrillic letters).
-enum class Width : std::uint8_t { Null, One, Two, Four };
+// A text is its length (kNull for a null pointer) and then, at the next multiple of a
+// character's size, its characters and a NUL: the replay hands the target a pointer into the
+// batch, with nothing to copy or convert on either side.
+constexpr std::uint32_t kNull = UINT32_MAX;
+
+template <class Byte> Byte* AlignForText(Byte* at) {
+    const auto misplaced = reinterpret_cast<std::uintptr_t>(at) % alignof(wchar_t);
+    return misplaced ? at + (alignof(wchar_t) - misplaced) : at;
+}
+
+// The bytes a text of `length` characters may take after the op that carries it.
+constexpr std::size_t TextRoom(std::size_t length) {
+    return sizeof(std::uint32_t) + alignof(wchar_t) + (length + 1) * sizeof(wchar_t);
+}
 
 // What a converter's call says besides its unit.
 constexpr std::uint8_t kAngle = 1, kGiven = 2;
@@ -55,49 +66,22 @@ public:
         return value;
     }
 
-    // The next text, kept in `text` until its next use; null for a null pointer.
-    const wchar_t* Text(std::wstring& text) {
-        const auto width = Get<Width>();
-        if (width == Width::Null)
-            return nullptr;
+    // The next text, in the batch; null for a null pointer.
+    const wchar_t* Text() { return TextView().data(); }
+
+    std::wstring_view TextView() {
         const auto length = Get<std::uint32_t>();
-        text.resize(length);
-        switch (width) {
-        case Width::One:
-            Widen<std::uint8_t>(text);
-            break;
-        case Width::Two:
-            Widen<std::uint16_t>(text);
-            break;
-        default:
-            Widen<std::uint32_t>(text);
-            break;
-        }
-        return text.c_str();
+        if (length == kNull)
+            return {};
+        const auto* text = reinterpret_cast<const wchar_t*>(AlignForText(m_at));
+        m_at = reinterpret_cast<const char*>(text + length + 1);
+        return {text, length};
     }
 
 private:
-    template <class Unit> void Widen(std::wstring& text) {
-        for (wchar_t& c : text) {
-            Unit unit;
-            std::memcpy(&unit, m_at, sizeof unit);
-            m_at += sizeof unit;
-            c = wchar_t(unit);
-        }
-    }
-
     const char* m_at;
     const char* m_end;
 };
-
-template <class Unit> char* Narrow(char* at, std::wstring_view text) {
-    for (const wchar_t c : text) {
-        const auto unit = Unit(c);
-        std::memcpy(at, &unit, sizeof unit);
-        at += sizeof unit;
-    }
-    return at;
-}
 
 } // namespace
 
@@ -138,36 +122,23 @@ char* TargetRelay::Grow(std::size_t bytes) {
     return m_at;
 }
 
-// One pass finds the end and the widest character; the plug-in's texts are short.
 void TargetRelay::AddText(const wchar_t* text) {
     if (!text) {
-        Add(Width::Null);
+        Add(kNull);
         return;
     }
-    std::size_t length = 0;
-    std::uint32_t top = 0; // every bit of every character: below 2^k when they all are
-    for (; text[length] != 0; ++length)
-        top |= std::uint32_t(text[length]);
-    AddText(std::wstring_view(text, length), top);
+    AddText(std::wstring_view(text));
 }
 
 void TargetRelay::AddText(std::wstring_view text) {
-    std::uint32_t top = 0;
-    for (const wchar_t c : text)
-        top |= std::uint32_t(c);
-    AddText(text, top);
-}
-
-void TargetRelay::AddText(std::wstring_view text, std::uint32_t top) {
-    const Width width = top < 0x100 ? Width::One : top < 0x10000 ? Width::Two : Width::Four;
     const auto length = std::uint32_t(text.size());
-    char* at = Room(1 + sizeof length + text.size() * 4);
-    *at++ = char(width);
+    char* at = Room(TextRoom(text.size()));
     std::memcpy(at, &length, sizeof length);
-    at += sizeof length;
-    m_at = width == Width::One   ? Narrow<std::uint8_t>(at, text)
-           : width == Width::Two ? Narrow<std::uint16_t>(at, text)
-                                 : Narrow<std::uint32_t>(at, text);
+    at = AlignForText(at + sizeof length);
+    std::memcpy(at, text.data(), text.size() * sizeof(wchar_t));
+    at += text.size() * sizeof(wchar_t);
+    std::memset(at, 0, sizeof(wchar_t));
+    m_at = at + sizeof(wchar_t);
 }
 
 void TargetRelay::HandOver(bool always) {
@@ -200,17 +171,16 @@ void TargetRelay::Run() {
 void TargetRelay::Replay(const Batch& batch) {
     HostImportTarget& target = m_target;
     Reader in(batch.bytes.data(), batch.used);
-    std::wstring text, second; // reused, so that replaying allocates nothing
     while (in.More()) {
         switch (in.Get<Op>()) {
         case Op::BeginFile:
-            target.BeginFile(in.Text(text));
+            target.BeginFile(in.Text());
             break;
         case Op::SetCurrentLine:
             target.SetCurrentLine(in.Get<int>());
             break;
         case Op::ReportError:
-            target.ReportError(in.Text(text));
+            target.ReportError(in.Text());
             break;
         case Op::SetProgress:
             target.SetProgress(in.Get<float>());
@@ -219,7 +189,7 @@ void TargetRelay::Replay(const Batch& batch) {
             target.GetExtension(in.Get<int>());
             break;
         case Op::SelectPoint:
-            target.SelectPoint(in.Text(text));
+            target.SelectPoint(in.Text());
             break;
         case Op::Value: {
             const auto field = in.Get<Field>();
@@ -228,19 +198,19 @@ void TargetRelay::Replay(const Batch& batch) {
         }
         case Op::Text: {
             const auto field = in.Get<Field>();
-            target.SetText(field, in.Text(text));
+            target.SetText(field, in.Text());
             break;
         }
         case Op::AddAzimuth: {
-            const wchar_t* point = in.Text(text);
-            target.AddAzimuth(point, in.Text(second));
+            const wchar_t* point = in.Text();
+            target.AddAzimuth(point, in.Text());
             break;
         }
         case Op::BeginStation:
-            target.BeginStation(in.Text(text));
+            target.BeginStation(in.Text());
             break;
         case Op::BeginObservation:
-            target.BeginObservation(in.Text(text));
+            target.BeginObservation(in.Text());
             break;
         case Op::GetConverterFactory:
             target.FactoryRequested();
@@ -254,15 +224,13 @@ void TargetRelay::Replay(const Batch& batch) {
             const auto flags = in.Get<std::uint8_t>();
             const auto unit = in.Get<int>();
             const auto value = in.Get<double>();
-            in.Text(text);
-            target.Converted(flags & kAngle, unit, text, value);
+            target.Converted(flags & kAngle, unit, in.TextView(), value);
             break;
         }
         case Op::Refused: {
             const auto flags = in.Get<std::uint8_t>();
             const auto unit = in.Get<int>();
-            in.Text(text);
-            target.Refused(flags & kAngle, unit, text);
+            target.Refused(flags & kAngle, unit, in.TextView());
             break;
         }
         }

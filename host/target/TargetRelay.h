@@ -73,11 +73,9 @@ private:
         std::memcpy(Room(sizeof value), &value, sizeof value);
         m_at += sizeof value;
     }
-    // A text whose length is known, or that ends at its first NUL.
+    // A text that ends at its first NUL (or null), or one whose length is known.
     void AddText(const wchar_t* text);
     void AddText(std::wstring_view text);
-    // `top`: every character's bits together.
-    void AddText(std::wstring_view text, std::uint32_t top);
     void Value(Field field, double value);
     void Text(Field field, const wchar_t* text);
     // Hands the batch being filled to the replay once it is large enough (or always).
