@@ -208,10 +208,13 @@ class PersistentWineServer:
         self.command = ["env"] + environment + [str(server)]
 
     def __enter__(self):
-        # One that is running already (kept by the last program for a few seconds) must go
-        # first: it would not stay.
+        # One that is running already must go first: it would not stay. The last program's
+        # goes within seconds; one told to stay (`wineserver -p`) never does, and is stopped.
         if subprocess.run(self.command + ["-p"], stderr=subprocess.DEVNULL).returncode != 0:
-            subprocess.run(self.command + ["-w"], check=False)
+            try:
+                subprocess.run(self.command + ["-w"], check=False, timeout=10)
+            except subprocess.TimeoutExpired:
+                subprocess.run(self.command + ["-k"], check=False)
             subprocess.run(self.command + ["-p"], check=True)
         return self
 
