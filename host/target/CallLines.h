@@ -1,16 +1,13 @@
 // Traced calls as text, one to a line, built in place: a trace has a line for every call the
-// plug-in makes, so each piece is written straight into storage that grows only when more is
-// waiting than ever before, rather than through string operations.
+// plug-in makes.
 #pragma once
 
 #include "Text.h"
+#include "TextBuilder.h"
 
-#include <algorithm>
-#include <charconv>
 #include <cstddef>
 #include <cstring>
 #include <string_view>
-#include <vector>
 
 namespace mv72::host {
 
@@ -30,34 +27,29 @@ struct CallName {
 
 class CallLines {
 public:
-    CallLines() { Grow(256); }
-    CallLines(const CallLines&) = delete;
-    CallLines& operator=(const CallLines&) = delete;
-
-    void Clear() { m_at = m_storage.data(); }
-    std::size_t Size() const { return std::size_t(m_at - m_storage.data()); }
-    std::string_view View() const {
-        return std::string_view(m_storage.data(), std::size_t(m_at - m_storage.data()));
-    }
+    void Clear() { m_text.Clear(); }
+    std::size_t Size() const { return m_text.Size(); }
+    std::string_view View() const { return m_text.View(); }
 
     CallLines& operator<<(const CallName& name) {
-        std::memcpy(Room(CallName::kRoom), name.text, CallName::kRoom);
-        m_at += name.size;
+        char* const at = m_text.Room(CallName::kRoom);
+        std::memcpy(at, name.text, CallName::kRoom);
+        m_text.Advance(at + name.size);
         return *this;
     }
     CallLines& operator<<(std::string_view text) {
-        m_at = std::copy(text.begin(), text.end(), Room(text.size()));
+        m_text.Put(text);
         return *this;
     }
     CallLines& operator<<(char c) {
-        *Room(1) = c;
-        ++m_at;
+        m_text.Put(c);
         return *this;
     }
     CallLines& operator<<(int value) {
         if (unsigned(value) < 10) // units and kinds
-            return *this << char('0' + value);
-        m_at = std::to_chars(Room(kIntRoom), m_end, value).ptr;
+            m_text.Put(char('0' + value));
+        else
+            m_text.PutInt(value);
         return *this;
     }
     // A converted value is traced twice, as the conversion's result and then as the value
@@ -68,45 +60,29 @@ public:
             m_last.size = std::size_t(PutNumber(m_last.text, value) - m_last.text);
         }
         // All of the text's room at once: a copy of fixed size takes a few moves.
-        std::memcpy(Room(kNumberRoom), m_last.text, kNumberRoom);
-        m_at += m_last.size;
+        char* const at = m_text.Room(kNumberRoom);
+        std::memcpy(at, m_last.text, kNumberRoom);
+        m_text.Advance(at + m_last.size);
         return *this;
     }
     CallLines& operator<<(float value) {
-        m_at = PutNumber(Room(kNumberRoom), value);
+        m_text.Advance(PutNumber(m_text.Room(kNumberRoom), value));
         return *this;
     }
     // As UTF-8.
     CallLines& operator<<(std::wstring_view text) {
-        m_at = PutUtf8(Room(kMaxUtf8PerWchar * text.size()), text).end;
+        m_text.PutUtf8(text);
         return *this;
     }
 
 private:
-    static constexpr std::size_t kIntRoom = 11; // "-2147483648"
-
-    // Where `size` more characters go.
-    char* Room(std::size_t size) {
-        if (std::size_t(m_end - m_at) < size)
-            Grow(size);
-        return m_at;
-    }
-    void Grow(std::size_t size) {
-        const std::size_t used = std::size_t(m_at - m_storage.data());
-        m_storage.resize(std::max(2 * m_storage.size(), used + size));
-        m_at = m_storage.data() + used;
-        m_end = m_storage.data() + m_storage.size();
-    }
-
     struct Shown {
         double value = 0;
         char text[kNumberRoom] = {'0'};
         std::size_t size = 1;
     };
 
-    std::vector<char> m_storage;
-    char* m_at = nullptr;
-    char* m_end = nullptr;
+    TextBuilder m_text;
     Shown m_last;
 };
 

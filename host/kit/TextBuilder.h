@@ -1,6 +1,7 @@
-// Where a report puts an entry's text together before handing it to its Output in one piece.
-// Each piece makes sure of its room with one comparison and is written at a pointer, without
-// the calls and checks of std::string's appends: reports write millions of small pieces.
+// Where a writer puts text together before handing it on in one piece (a report's entry, the
+// trace's calls). Each piece makes sure of its room with one comparison and is written at a
+// pointer, without the calls and checks of std::string's appends: reports write millions of
+// small pieces.
 #pragma once
 
 #include "Text.h"
