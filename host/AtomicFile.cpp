@@ -34,16 +34,14 @@ StreamedReplacement::StreamedReplacement(const std::filesystem::path& target, st
 StreamedReplacement::~StreamedReplacement() {
     if (!m_file)
         return;
-    std::fclose(m_file);
+    m_file.reset();
     std::error_code ignored;
     std::filesystem::remove(m_temporary, ignored);
 }
 
 bool StreamedReplacement::Commit(std::string& error) {
-    std::FILE* file = m_file;
-    m_file = nullptr;
     std::error_code ignored;
-    if (!SyncAndClose(file)) {
+    if (!SyncAndClose(std::move(m_file))) {
         error = "cannot write " + m_temporary.u8string() + ": " + LastErrorText();
     } else if (!MoveOver(m_temporary, m_target)) {
         error = "cannot replace " + m_target.u8string() + ": " + LastErrorText();
@@ -66,15 +64,15 @@ bool ReplaceContents(const std::filesystem::path& target, std::string_view conte
     return replacement.Commit(error);
 }
 
-std::FILE* CreateBeside(const std::filesystem::path& target, std::filesystem::path& temporary,
-                        std::string& error) {
-    std::FILE* file = nullptr;
+FilePtr CreateBeside(const std::filesystem::path& target, std::filesystem::path& temporary,
+                     std::string& error) {
+    FilePtr file;
     for (unsigned attempt = 0; !file; ++attempt) {
         temporary = TemporaryPath(target, attempt);
         errno = 0;
         file = CreateNew(temporary, error);
         if (!file && (errno != EEXIST || attempt == 100))
-            return nullptr;
+            return file;
     }
     error.clear();
     return file;

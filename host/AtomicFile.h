@@ -2,6 +2,8 @@
 // a file so that a reader sees either the old one or the new one, whole.
 #pragma once
 
+#include "FileAccess.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -49,22 +51,22 @@ public:
     StreamedReplacement& operator=(const StreamedReplacement&) = delete;
     ~StreamedReplacement();
 
-    std::FILE* File() const { return m_file; }
+    std::FILE* File() const { return m_file.get(); }
     // Forces the written bytes to the disk and moves the file over the target.
     bool Commit(std::string& error);
 
 private:
     std::filesystem::path m_target;
     std::filesystem::path m_temporary;
-    std::FILE* m_file = nullptr;
+    FilePtr m_file;
 };
 
 // Creates a new file for writing beside `target` (named as TemporaryPath says), whose name is
 // left in `temporary`; null with the reason in `error` when it cannot.
-std::FILE* CreateBeside(const std::filesystem::path& target, std::filesystem::path& temporary,
-                        std::string& error);
+FilePtr CreateBeside(const std::filesystem::path& target, std::filesystem::path& temporary,
+                     std::string& error);
 // Forces a stream's bytes to the disk and closes it; false when either fails.
-bool SyncAndClose(std::FILE* file);
+bool SyncAndClose(FilePtr file);
 // Moves `from` over `to` in one step.
 bool MoveOver(const std::filesystem::path& from, const std::filesystem::path& to);
 

@@ -56,10 +56,10 @@ FileLock::~FileLock() {
         ::close(int(m_handle)); // drops the lock
 }
 
-bool SyncAndClose(std::FILE* file) {
-    bool synced = std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0;
+bool SyncAndClose(FilePtr file) {
+    bool synced = std::fflush(file.get()) == 0 && ::fsync(::fileno(file.get())) == 0;
     const int error = errno;
-    synced = std::fclose(file) == 0 && synced;
+    synced = std::fclose(file.release()) == 0 && synced;
     if (!synced && errno == 0)
         errno = error;
     return synced;

@@ -66,9 +66,9 @@ bool MoveOver(const std::filesystem::path& from, const std::filesystem::path& to
     }
 }
 
-bool SyncAndClose(std::FILE* file) {
-    bool synced = std::fflush(file) == 0 && ::_commit(::_fileno(file)) == 0;
-    return std::fclose(file) == 0 && synced;
+bool SyncAndClose(FilePtr file) {
+    const bool synced = std::fflush(file.get()) == 0 && ::_commit(::_fileno(file.get())) == 0;
+    return std::fclose(file.release()) == 0 && synced;
 }
 
 } // namespace mv72::host::system

@@ -23,7 +23,7 @@ StandardInputCopy::StandardInputCopy(std::string& error) {
         return;
     }
     std::filesystem::path path;
-    system::FilePtr file(system::CreateBeside(folder / "mv72-stdin", path, error));
+    system::FilePtr file = system::CreateBeside(folder / "mv72-stdin", path, error);
     if (!file) {
         error = "cannot create " + path.u8string() + ": " + error;
         return;
@@ -58,7 +58,7 @@ StandardInputCopy::~StandardInputCopy() {
 
 Inspection Inspect(const std::filesystem::path& path) {
     Inspection found;
-    const system::FilePtr file(system::OpenForReading(path, found.readError));
+    const system::FilePtr file = system::OpenForReading(path, found.readError);
     if (!file)
         return found;
     FieldBookInspector inspector(

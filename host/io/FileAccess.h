@@ -16,10 +16,10 @@ struct CloseFile {
 using FilePtr = std::unique_ptr<std::FILE, CloseFile>;
 
 // Opens `path` for reading bytes; null with the system's reason in `error` when it cannot.
-std::FILE* OpenForReading(const std::filesystem::path& path, std::string& error);
+FilePtr OpenForReading(const std::filesystem::path& path, std::string& error);
 
 // Creates `path` for writing bytes, failing when it exists; null with the reason in `error`.
-std::FILE* CreateNew(const std::filesystem::path& path, std::string& error);
+FilePtr CreateNew(const std::filesystem::path& path, std::string& error);
 
 // Whether standard input brings data (a pipe or a file) rather than being a terminal, a
 // device such as /dev/null, or closed.

@@ -8,16 +8,16 @@
 
 namespace mv72::host::system {
 
-std::FILE* OpenForReading(const std::filesystem::path& path, std::string& error) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+FilePtr OpenForReading(const std::filesystem::path& path, std::string& error) {
+    FilePtr file(std::fopen(path.c_str(), "rb"));
     if (!file)
         error = LastErrorText();
     return file;
 }
 
-std::FILE* CreateNew(const std::filesystem::path& path, std::string& error) {
+FilePtr CreateNew(const std::filesystem::path& path, std::string& error) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    std::FILE* file = fd < 0 ? nullptr : ::fdopen(fd, "wb");
+    FilePtr file(fd < 0 ? nullptr : ::fdopen(fd, "wb"));
     if (!file) {
         error = LastErrorText();
         if (fd >= 0)

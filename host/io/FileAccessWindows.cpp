@@ -10,17 +10,17 @@
 
 namespace mv72::host::system {
 
-std::FILE* OpenForReading(const std::filesystem::path& path, std::string& error) {
-    std::FILE* file = ::_wfopen(path.c_str(), L"rb");
+FilePtr OpenForReading(const std::filesystem::path& path, std::string& error) {
+    FilePtr file(::_wfopen(path.c_str(), L"rb"));
     if (!file)
         error = LastErrorText();
     return file;
 }
 
-std::FILE* CreateNew(const std::filesystem::path& path, std::string& error) {
+FilePtr CreateNew(const std::filesystem::path& path, std::string& error) {
     const int fd =
         ::_wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
-    std::FILE* file = fd < 0 ? nullptr : ::_fdopen(fd, "wb");
+    FilePtr file(fd < 0 ? nullptr : ::_fdopen(fd, "wb"));
     if (!file) {
         error = LastErrorText();
         if (fd >= 0)

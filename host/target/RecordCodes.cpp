@@ -21,7 +21,8 @@ std::optional<std::string> RecordCodes::CodeOf(int line) {
 
 std::optional<std::string> RecordCodes::Read(int line) {
     if (!m_file || line < m_next) {
-        m_file.reset(system::OpenForReading(std::filesystem::u8path(Utf8(m_path)), m_error));
+        std::string ignored; // a file that cannot be read simply gives no codes
+        m_file = system::OpenForReading(std::filesystem::u8path(Utf8(m_path)), ignored);
         m_chunk.resize(kChunk);
         m_at = m_size = 0;
         m_next = 0;

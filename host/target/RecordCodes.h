@@ -30,7 +30,6 @@ private:
 
     std::wstring m_path;
     system::FilePtr m_file;
-    std::string m_error;
     std::vector<char> m_chunk;
     std::size_t m_at = 0, m_size = 0; // the unread bytes of m_chunk
     int m_next = 0;                   // the line the stream stands at
