@@ -34,7 +34,7 @@ StreamedReplacement::StreamedReplacement(const std::filesystem::path& target, st
 StreamedReplacement::~StreamedReplacement() {
     if (!m_file)
         return;
-    m_file.reset();
+    m_file.reset(); // closed first: Windows removes no open file
     std::error_code ignored;
     std::filesystem::remove(m_temporary, ignored);
 }

@@ -7,11 +7,11 @@
 
 #include <cfloat>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <random>
-#include <vector>
-#include <cmath>
 #include <string>
+#include <vector>
 
 namespace mv72::host {
 namespace {

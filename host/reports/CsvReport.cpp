@@ -17,11 +17,9 @@ public:
     CsvReport(Output& out, const CsvStyle& style) : m_out(out), m_fields(style) {
         std::string& header = m_out.Buffer();
         AppendStart(header, style);
-        for (const char* column : {"file", "line", "kind", "station", "name"}) {
-            if (column[0] != 'f')
-                header += style.delimiter;
-            header += column;
-        }
+        header += "file";
+        for (const char* column : {"line", "kind", "station", "name"})
+            (header += style.delimiter) += column;
         for (const Operation& operation : kOperations)
             (header += style.delimiter) += operation.key;
         (header += style.delimiter) += "refused\n";

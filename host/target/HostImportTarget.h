@@ -28,6 +28,8 @@ public:
     // Called as each file begins, before the reports hear of it: may name the file otherwise
     // and add what the host found in it.
     std::function<void(FileSummary& file)> onBeginFile;
+    // Called as each file ends, before the reports hear of it: may add what the host found.
+    std::function<void(FileSummary& file)> onEndFile;
 
     // Ends the last file and every report. After a failure of the plug-in the file it was
     // importing is reported as failed, with what it delivered until then.
@@ -76,9 +78,6 @@ public:
     void ConverterRequested(bool angle, int unit, bool given);
     void Converted(bool angle, int unit, std::wstring_view text, double value);
     void Refused(bool angle, int unit, std::wstring_view text);
-
-    // Called as each file ends, before the reports hear of it: may add what the host found.
-    std::function<void(FileSummary& file)> onEndFile;
 
 private:
     // The last text a converter read, waiting for the value it becomes.

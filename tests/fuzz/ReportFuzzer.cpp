@@ -145,19 +145,10 @@ void Drive(Input& in, HostImportTarget& target, Plugin::IConverterFactory& facto
             break;
         }
         default: {
-            using Setter = void (HostImportTarget::*)(double);
-            static const Setter setters[] = {&HostImportTarget::SetInstrumentHeight,
-                                             &HostImportTarget::SetTargetHeight,
-                                             &HostImportTarget::SetX,
-                                             &HostImportTarget::SetY,
-                                             &HostImportTarget::SetZ,
-                                             &HostImportTarget::SetHorizontalAngle,
-                                             &HostImportTarget::SetVerticalAngle,
-                                             &HostImportTarget::SetSlopeDistance,
-                                             &HostImportTarget::SetHorizontalDistance,
-                                             &HostImportTarget::SetHeightDifference};
+            // The ten measured values, as the operations table orders them.
+            static_assert(kMeasuredCount == 25 - 15);
             const double value = in.Byte() & 1 ? in.Double() : double(in.Bits(3)) / 1000;
-            (target.*setters[op % 25 - 15])(value);
+            target.SetValue(Field(op % 25 - 15), value);
         }
         }
     }
