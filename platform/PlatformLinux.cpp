@@ -62,7 +62,7 @@ constexpr char16_t kCp866High[128] = {
 
 // Every byte's character: ASCII below 0x80, the table above.
 constexpr ByteChars kCp866 = [] {
-    std::array<wchar_t, 256> all{};
+    ByteChars all{};
     for (int byte = 0; byte < 256; ++byte)
         all[std::size_t(byte)] = byte < 0x80 ? wchar_t(byte) : wchar_t(kCp866High[byte - 0x80]);
     return all;

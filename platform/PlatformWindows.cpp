@@ -6,8 +6,6 @@
 #include <io.h>
 #include <share.h>
 
-#include <algorithm>
-#include <array>
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -93,8 +91,8 @@ void DecodeOemLine(std::string_view bytes, std::wstring& decoded) {
 }
 
 // msvcrt's memchr may compare a byte at a time (wine's does); the plug-in runs it over every
-// byte of a file twice. Eight bytes at a time: a word holds the byte where the word XORed with
-// the byte repeated has a zero byte.
+// byte of a file three times. Eight bytes at a time: a word holds the byte where the word XORed
+// with the byte repeated has a zero byte.
 const char* FindByte(const char* data, std::size_t size, char byte) noexcept {
     constexpr std::uint64_t kOnes = 0x0101010101010101, kHighs = 0x8080808080808080;
     const std::uint64_t repeated = kOnes * static_cast<unsigned char>(byte);

@@ -10,14 +10,16 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <filesystem>
 #include <algorithm>
 #include <climits>
-#include <iterator>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace mv72::host {
@@ -167,7 +169,6 @@ std::filesystem::path WriteBook(const std::string& bytes) {
 }
 
 TEST(RecordCodes, CodeOfEachLineForwardAndBack) {
-    const std::string longLine = "2|P|21110|" + std::string(200000, 'x') + "|1.5|";
     using namespace std::string_literals;
     // A line longer than the reader's chunk, a NUL ending a line's content, and 0x1A ending
     // the input.
