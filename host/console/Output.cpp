@@ -5,7 +5,7 @@
 
 namespace mv72::host {
 
-Output::Output(std::FILE* file) : m_file(file) {}
+Output::Output(std::FILE* file) : m_file(file), m_behind(file) {}
 
 Output::~Output() {
     Flush();
@@ -28,9 +28,12 @@ bool Output::Flush() {
         m_buffer.clear();
     }
     m_failed = m_failed || std::fflush(m_file) != 0;
-    if (m_failed)
+    if (m_failed) {
         m_error = system::LastErrorText();
-    return !m_failed;
+        return false;
+    }
+    m_behind.Flushed();
+    return true;
 }
 
 } // namespace mv72::host

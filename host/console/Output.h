@@ -3,6 +3,8 @@
 // console on every one of them (the Windows runtime, most of all under wine).
 #pragma once
 
+#include "WriteBehind.h"
+
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -47,6 +49,7 @@ private:
     static constexpr std::size_t kThreshold = std::size_t(1) << 20;
 
     std::FILE* m_file;
+    WriteBehind m_behind;
     std::string m_buffer;
     bool m_failed = false;
     std::string m_error;

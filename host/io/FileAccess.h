@@ -2,9 +2,11 @@
 // own reason when a file cannot be opened, and standard input as bytes.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace mv72::host::system {
@@ -27,6 +29,18 @@ bool StandardInputHasData();
 
 // Makes standard input deliver its bytes unchanged (no line-end translation on Windows).
 void ReadStandardInputAsBytes();
+
+// How far the writes to `file` have reached, when it is a regular file whose place in the
+// system's cache a program can steer; none for pipes, terminals and devices, and on systems
+// without such control. The stream must have been flushed.
+std::optional<std::uint64_t> SteerableFileEnd(std::FILE* file);
+
+// Asks the system to start writing bytes [from, to) of the file to its disk; returns at once.
+void StartWritingOut(std::FILE* file, std::uint64_t from, std::uint64_t to);
+
+// Lets the system drop bytes [from, to) of the file from its cache where they are already on
+// the disk; what is not yet there stays.
+void DropWrittenOut(std::FILE* file, std::uint64_t from, std::uint64_t to);
 
 // The reason the last failed C library call on a stream gave.
 std::string LastErrorText();

@@ -35,6 +35,26 @@ bool StandardInputHasData() {
 
 void ReadStandardInputAsBytes() {}
 
+std::optional<std::uint64_t> SteerableFileEnd(std::FILE* file) {
+    const int fd = ::fileno(file);
+    struct stat status;
+    if (fd < 0 || ::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
+        return std::nullopt;
+    const off_t end = ::lseek(fd, 0, SEEK_CUR);
+    return end < 0 ? std::nullopt : std::optional<std::uint64_t>(std::uint64_t(end));
+}
+
+// Both are advice: a failure changes nothing that was written, so it is not reported.
+void StartWritingOut(std::FILE* file, std::uint64_t from, std::uint64_t to) {
+    if (to > from)
+        ::sync_file_range(::fileno(file), off_t(from), off_t(to - from), SYNC_FILE_RANGE_WRITE);
+}
+
+void DropWrittenOut(std::FILE* file, std::uint64_t from, std::uint64_t to) {
+    if (to > from)
+        ::posix_fadvise(::fileno(file), off_t(from), off_t(to - from), POSIX_FADV_DONTNEED);
+}
+
 std::string LastErrorText() {
     return std::strerror(errno);
 }

@@ -41,6 +41,16 @@ void ReadStandardInputAsBytes() {
     ::_setmode(::_fileno(stdin), _O_BINARY);
 }
 
+// Windows lets a program neither start the cache's writing of a range nor drop a range from
+// the cache, so its streams are left to the system.
+std::optional<std::uint64_t> SteerableFileEnd(std::FILE*) {
+    return std::nullopt;
+}
+
+void StartWritingOut(std::FILE*, std::uint64_t, std::uint64_t) {}
+
+void DropWrittenOut(std::FILE*, std::uint64_t, std::uint64_t) {}
+
 std::string LastErrorText() {
     return std::strerror(errno);
 }
