@@ -2,14 +2,17 @@
 
 #include "parser/WhiteSpace.h"
 
+#include <algorithm>
+
 namespace mv72 {
 
 LineFields::LineFields(std::wstring& line) noexcept {
     wchar_t* begin = line.data();
     wchar_t* const end = begin + line.size();
     for (;;) {
-        const std::size_t length = std::wstring_view(begin, std::size_t(end - begin)).find(L'|');
-        wchar_t* const separator = length == std::wstring_view::npos ? end : begin + length;
+        // Fields are short, so an inline search costs less than a call into the C library's
+        // wide search, which some runtimes run a character at a time anyway.
+        wchar_t* const separator = std::find(begin, end, L'|');
         wchar_t* first = begin;
         wchar_t* last = separator;
         while (first != last && IsWhiteSpace(*first))
