@@ -51,8 +51,14 @@ INSTANTIATE_TEST_SUITE_P(
         Case{0, L".", std::nullopt}, Case{0, L"1.5m", std::nullopt}, Case{0, L"1e3", std::nullopt},
         Case{0, L"nan", std::nullopt}, Case{0, L"inf", std::nullopt}, Case{0, L"1,5", std::nullopt},
         Case{0, L" 1", std::nullopt}, Case{0, L"1.2.3", std::nullopt},
-        Case{0, L"--1", std::nullopt}, Case{1, L"359.5959", 359.5959}, Case{1, L"-10.25", -10.25},
-        Case{1, L"12x", std::nullopt},
+        Case{0, L"--1", std::nullopt},
+        // Around the longest text read without the heap, and far beyond it.
+        Case{0, L"0000000000000000000000000000.125", 0.125},
+        Case{0, L"-00000000000000000000000000000.125", -0.125},
+        Case{0, L"00000000000000000000000000000.125", 0.125},
+        Case{0, L"00000000000000000000000000000.12x", std::nullopt},
+        Case{0, L"1000000000000000000000000000000000000000000000000000000000000000.5", 1e63},
+        Case{1, L"359.5959", 359.5959}, Case{1, L"-10.25", -10.25}, Case{1, L"12x", std::nullopt},
         // Degrees-minutes-seconds, packed and dotted.
         Case{3, L"123.4530", 123.0 + 45 / 60.0 + 30 / 3600.0},
         Case{3, L"123.45.30", 123.0 + 45 / 60.0 + 30 / 3600.0}, Case{3, L"10.3", 10.5},

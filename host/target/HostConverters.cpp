@@ -28,9 +28,15 @@ bool TakeSign(std::wstring_view& text) {
 // Digits with at most one decimal point and at least one digit; read with from_chars so that
 // every platform rounds alike.
 std::optional<double> ParseUnsigned(std::wstring_view text) {
-    std::string narrow;
+    // Nearly every value fits the stack; a longer one goes to the heap.
+    char shortText[32];
+    std::string longText;
+    if (text.size() > sizeof shortText)
+        longText.resize(text.size());
+    char* const narrow = text.size() <= sizeof shortText ? shortText : longText.data();
     bool point = false, digit = false;
-    for (wchar_t c : text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const wchar_t c = text[i];
         if (IsDigit(c)) {
             digit = true;
         } else if (c == L'.' && !point) {
@@ -38,14 +44,14 @@ std::optional<double> ParseUnsigned(std::wstring_view text) {
         } else {
             return std::nullopt;
         }
-        narrow += char(c);
+        narrow[i] = char(c);
     }
     if (!digit)
         return std::nullopt;
     double value = 0;
-    const auto result = std::from_chars(narrow.data(), narrow.data() + narrow.size(), value);
-    if (result.ec != std::errc() || result.ptr != narrow.data() + narrow.size() ||
-        !std::isfinite(value))
+    const char* const end = narrow + text.size();
+    const auto result = std::from_chars(narrow, end, value);
+    if (result.ec != std::errc() || result.ptr != end || !std::isfinite(value))
         return std::nullopt;
     return value;
 }
