@@ -49,28 +49,31 @@ char* PutCodePoint(char* at, char32_t c) {
     return at;
 }
 
-// Reports spend much of their time here: ASCII, the common case, costs a store and a look at
-// the watched set.
+// Reports spend much of their time here: ASCII, the common case, costs a test, a look at the
+// watched set and a store.
 Encoded Encode(char* at, std::wstring_view text, bool keepEscapedBytes, const CharSet& watch) {
     bool watched = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char32_t c = static_cast<char32_t>(text[i]);
-        watched |= watch.Has(c);
+    const wchar_t* p = text.data();
+    const wchar_t* const end = p + text.size();
+    while (p != end) {
+        char32_t c = static_cast<char32_t>(*p++);
         if (c < 0x80) {
+            watched |= watch.HasAscii(c);
             *at++ = char(c);
             continue;
         }
+        watched |= watch.Has(c);
         if (c < 0x800) { // Cyrillic, Greek, accented Latin
             *at++ = char(0xC0 | (c >> 6));
             *at++ = char(0x80 | (c & 0x3F));
             continue;
         }
         if constexpr (sizeof(wchar_t) == 2) {
-            if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size()) {
-                const char32_t low = static_cast<char32_t>(text[i + 1]);
+            if (c >= 0xD800 && c < 0xDC00 && p != end) {
+                const auto low = static_cast<char32_t>(*p);
                 if (low >= 0xDC00 && low < 0xE000) {
                     c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
-                    ++i;
+                    ++p;
                 }
             }
         }

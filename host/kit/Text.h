@@ -31,16 +31,16 @@ public:
     constexpr CharSet Range(char32_t first, char32_t last) const {
         CharSet set = *this;
         for (char32_t c = first; c <= last && c < kLimit; ++c)
-            set.m_bits[c / 64] |= std::uint64_t(1) << (c % 64);
+            set.m_flags[c] = true;
         return set;
     }
-    constexpr bool Has(char32_t c) const {
-        return c < kLimit && (m_bits[c / 64] >> (c % 64) & 1) != 0;
-    }
+    constexpr bool Has(char32_t c) const { return c < kLimit && m_flags[c]; }
+    // For a character known to be below U+0080.
+    constexpr bool HasAscii(char32_t c) const { return m_flags[c]; }
 
 private:
     static constexpr char32_t kLimit = 0xA0;
-    std::uint64_t m_bits[3] = {};
+    bool m_flags[kLimit] = {}; // a flag a character: the encoders look up every one
 };
 
 // The most UTF-8 bytes one wchar_t becomes.
