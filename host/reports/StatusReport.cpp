@@ -15,6 +15,7 @@ std::string Files(int count) {
 class StatusReport final : public ReportWriter {
 public:
     explicit StatusReport(Output& err) : m_err(err) {}
+    bool ReadsRecords() const override { return false; }
 
     void EndFile(const FileSummary& file) override {
         const std::string path = Utf8(file.path);

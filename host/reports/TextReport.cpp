@@ -188,6 +188,7 @@ private:
 class DiagnosticsReport final : public ReportWriter {
 public:
     DiagnosticsReport(Output& out, bool refusals) : m_out(out), m_refusals(refusals) {}
+    bool ReadsRecords() const override { return false; }
 
     void BeginFile(const std::wstring& path) override {
         m_path.clear();
@@ -226,6 +227,7 @@ class TraceReport final : public ReportWriter {
 public:
     explicit TraceReport(Output& out) : m_out(out) {}
     bool WantsCalls() const override { return true; }
+    bool ReadsRecords() const override { return false; }
     void Calls(std::string_view lines) override {
         m_out << lines;
         m_out.Spill();

@@ -36,9 +36,11 @@ std::wstring_view ViewOf(const wchar_t* text) {
 
 HostImportTarget::HostImportTarget(std::vector<ReportWriter*> writers)
     : m_writers(std::move(writers)) {
-    for (ReportWriter* writer : m_writers)
+    for (ReportWriter* writer : m_writers) {
         if (writer->WantsCalls())
             m_tracers.push_back(writer);
+        m_keepsRecords = m_keepsRecords || writer->ReadsRecords();
+    }
     m_tracing = !m_tracers.empty();
 }
 
@@ -167,6 +169,8 @@ void HostImportTarget::Converted(bool angle, int unit, std::wstring_view text, d
         m_calls << ") -> " << value;
         TraceCall();
     }
+    if (!m_keepsRecords)
+        return;
     m_lastConversion.pending = true;
     m_lastConversion.angle = angle;
     m_lastConversion.unit = unit;
@@ -273,7 +277,8 @@ void HostImportTarget::Begin(const wchar_t* name, EntryKind kind) {
         EndEntry();
     Entry& entry = OpenEntry();
     entry.kind = kind;
-    entry.name.assign(shown);
+    if (m_keepsRecords)
+        entry.name.assign(shown);
     ++m_file.records;
     if (kind == EntryKind::Station)
         ++m_file.stations;
@@ -286,6 +291,8 @@ void HostImportTarget::SetValue(Field field, double value) {
         m_calls << value;
         TraceEnd();
     }
+    if (!m_keepsRecords)
+        return;
     const bool angle = OperationOf(field).quantity == Quantity::Angle;
     const bool paired = m_lastConversion.pending && m_lastConversion.angle == angle;
     m_lastConversion.pending = false;
@@ -331,7 +338,7 @@ void HostImportTarget::SetText(Field field, const wchar_t* text) {
         TraceText(shown);
         TraceEnd();
     }
-    if (Entry* record = Record()) {
+    if (Entry* record = Record(); record && m_keepsRecords) {
         Slot& slot = (*record)[field];
         slot.present = true;
         slot.text.assign(shown);
@@ -345,7 +352,7 @@ void HostImportTarget::AddAzimuth(const wchar_t* point, const wchar_t* azimuthPo
         TraceText(ViewOf(azimuthPoint));
         TraceEnd();
     }
-    if (Entry* record = Record()) {
+    if (Entry* record = Record(); record && m_keepsRecords) {
         Slot& slot = (*record)[Field::AzimuthPoint];
         slot.present = true;
         slot.text = azimuthPoint ? azimuthPoint : L"";

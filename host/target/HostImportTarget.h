@@ -110,6 +110,8 @@ private:
     // The writers that want every call.
     std::vector<ReportWriter*> m_tracers;
     bool m_tracing = false;
+    // Whether any writer reads the records' names, values and texts.
+    bool m_keepsRecords = false;
     // Traced calls not yet handed over.
     CallLines m_calls;
     static constexpr std::size_t kCallsWaiting = std::size_t(1) << 16;

@@ -16,6 +16,10 @@ public:
 
     // Whether the writer wants every call on the target (the trace).
     virtual bool WantsCalls() const { return false; }
+    // Whether the writer reads a record's name, values and texts. One that reads only where an
+    // entry is, its refusals and its messages says no; when none reads them, the target keeps
+    // none.
+    virtual bool ReadsRecords() const { return true; }
     // One call on the target as a host developer sees it, e.g. SetCurrentLine(3).
     virtual void Call(std::string_view) {}
     // The calls since the writer last heard anything, each ending in '\n': a trace has a line
