@@ -9,6 +9,13 @@ Output::Output(std::FILE* file) : m_file(file), m_behind(file) {}
 
 Output::~Output() {
     Flush();
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_stopping = true;
+    }
+    m_changed.notify_all();
+    if (m_writer.joinable())
+        m_writer.join();
 }
 
 Output& Output::operator<<(int value) {
@@ -16,24 +23,75 @@ Output& Output::operator<<(int value) {
     return *this;
 }
 
+void Output::HandOff() {
+    if (beforeWrite) {
+        Flush();
+        return;
+    }
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_changed.wait(lock, [this] { return !m_busy; });
+    if (m_failed) {
+        m_buffer.clear();
+        return;
+    }
+    m_leaving.swap(m_buffer);
+    m_buffer.clear();
+    m_busy = true;
+    if (!m_writer.joinable())
+        m_writer = std::thread([this] { RunWriter(); });
+    lock.unlock();
+    m_changed.notify_all();
+}
+
+void Output::RunWriter() {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    for (;;) {
+        m_changed.wait(lock, [this] { return m_busy || m_stopping; });
+        if (!m_busy)
+            return;
+        lock.unlock();
+        std::string error;
+        const bool written = WriteOut(m_leaving, error);
+        lock.lock();
+        if (!written)
+            Failed(std::move(error));
+        m_leaving.clear();
+        m_busy = false;
+        m_changed.notify_all();
+    }
+}
+
 bool Output::Flush() {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_changed.wait(lock, [this] { return !m_busy; });
     if (m_failed) {
         m_buffer.clear();
         return false;
     }
-    if (!m_buffer.empty()) {
-        if (beforeWrite)
-            beforeWrite();
-        m_failed = !WriteText(m_file, m_buffer) || m_failed;
-        m_buffer.clear();
-    }
-    m_failed = m_failed || std::fflush(m_file) != 0;
-    if (m_failed) {
-        m_error = system::LastErrorText();
+    if (!m_buffer.empty() && beforeWrite)
+        beforeWrite();
+    std::string error;
+    const bool written = WriteOut(m_buffer, error);
+    m_buffer.clear();
+    if (!written)
+        Failed(std::move(error));
+    return written;
+}
+
+bool Output::WriteOut(const std::string& text, std::string& error) {
+    const bool written = text.empty() || WriteText(m_file, text);
+    if (std::fflush(m_file) != 0 || !written) {
+        error = system::LastErrorText();
         return false;
     }
     m_behind.Flushed();
     return true;
+}
+
+void Output::Failed(std::string error) {
+    if (!m_failed)
+        m_error = std::move(error);
+    m_failed = true;
 }
 
 } // namespace mv72::host

@@ -43,6 +43,13 @@ if(DEV_FULL)
   run_host(EXIT 1 ARGS ${SETTINGS} import traverse.txt OUTPUT /dev/full)
   expect_equal("full device" "${err}"
     "mv72-host: error: cannot write the report: No space left on device\n")
+  # A report of megabytes, which leaves from a thread of its own, fails alike.
+  file(READ "${book}" once)
+  string(REPEAT "${once}" 1000 many)
+  file(WRITE "${WORK_DIR}/long.txt" "${many}")
+  run_host(EXIT 1 ARGS ${SETTINGS} import long.txt OUTPUT /dev/full)
+  expect_equal("full device, long report" "${err}"
+    "mv72-host: error: cannot write the report: No space left on device\n")
 endif()
 
 # --plugin with a bare name means the file in the current folder.
