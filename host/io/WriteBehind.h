@@ -1,7 +1,7 @@
 // A long report written to a file goes to the disk as it is written, and leaves the system's
-// cache once it is there. Left to itself the system keeps gigabytes of such a report in fresh
-// memory, which costs more to fill than the report costs to make, and then holds the writer
-// back until the disk catches up. A short report stays with the cache like any other write.
+// cache once it is there. Left to itself the system takes gigabytes of fresh memory for such a
+// report, and once its limit of unwritten data is reached it holds the writer back until the
+// disk catches up. A short report stays with the cache like any other write.
 #pragma once
 
 #include <cstdint>
