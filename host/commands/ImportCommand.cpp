@@ -174,7 +174,10 @@ int RunImport(const Options& options) {
     }
     Output out(outputFile ? outputFile->File() : stdout), err(stderr);
     ProgressBar progress;
+    // A report on the terminal that shows the bar takes the bar off before each of its pieces.
     err.beforeWrite = [&progress] { progress.Clear(); };
+    if (!outputFile && system::IsTerminal(stdout))
+        out.beforeWrite = err.beforeWrite;
     std::vector<std::unique_ptr<ReportWriter>> reports;
     try {
         reports = NewReports(options, out, err, probe.values, *style, stamp);
