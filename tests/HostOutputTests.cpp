@@ -8,17 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace mv72::host {
 namespace {
-
-std::string Contents(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // Small steps, so that a few hundred kilobytes pass through every one of them many times.
 constexpr WriteBehind::Steps kSmallSteps{64 << 10, 16 << 10, 32 << 10};
@@ -55,7 +48,7 @@ TEST_P(WrittenBehind, FileHoldsExactlyWhatWasWritten) {
     WriteBehind behind(file, kSmallSteps);
     const std::string written = WritePieces(file, behind, 'A');
     ASSERT_EQ(std::fclose(file), 0);
-    EXPECT_TRUE(Contents(path) == GetParam().before + written); // not printed: a megabyte
+    EXPECT_TRUE(test::Contents(path) == GetParam().before + written); // not printed: a megabyte
 }
 
 INSTANTIATE_TEST_SUITE_P(Streams, WrittenBehind,
@@ -76,7 +69,7 @@ TEST(WrittenBehind, StreamMovedBackIsWrittenOver) {
     const std::string second = WritePieces(file, behind, 'a');
     ASSERT_EQ(std::fclose(file), 0);
     ASSERT_LE(second.size(), first.size());
-    EXPECT_TRUE(Contents(path) == second + first.substr(second.size()));
+    EXPECT_TRUE(test::Contents(path) == second + first.substr(second.size()));
 }
 
 } // namespace

@@ -8,8 +8,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -31,11 +29,6 @@ std::set<std::string> FilesIn(const std::filesystem::path& folder) {
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         names.insert(entry.path().filename().u8string());
     return names;
-}
-
-std::string Contents(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 struct ReadCase {
@@ -139,7 +132,7 @@ TEST(SettingsFile, OnlyAFileLoadedForEditIsSaved) {
     std::string error;
     EXPECT_FALSE(file.Save(error));
     EXPECT_NE(error.find("not loaded for editing"), std::string::npos) << error;
-    EXPECT_EQ(Contents(path), "CodeStartPos=5\n");
+    EXPECT_EQ(test::Contents(path), "CodeStartPos=5\n");
 }
 
 TEST(SettingsFile, AFailedReplacementLeavesNoFileBehind) {
@@ -193,7 +186,7 @@ TEST(SettingsFile, AFailedWriteKeepsTheOldFileAndLeavesNoFileBehind) {
 
     EXPECT_FALSE(saved_ok);
     EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
-    EXPECT_EQ(Contents(path), "CodeStartPos=5\n");
+    EXPECT_EQ(test::Contents(path), "CodeStartPos=5\n");
     EXPECT_EQ(FilesIn(dir.Path()), (std::set<std::string>{"settings.ini", "settings.ini.lock"}));
 }
 #endif

@@ -355,7 +355,7 @@ void HostImportTarget::AddAzimuth(const wchar_t* point, const wchar_t* azimuthPo
     if (Entry* record = Record(); record && m_keepsRecords) {
         Slot& slot = (*record)[Field::AzimuthPoint];
         slot.present = true;
-        slot.text = azimuthPoint ? azimuthPoint : L"";
+        slot.text.assign(ViewOf(azimuthPoint));
         (*record)[Field::Azimuth].present = false;
     }
 }

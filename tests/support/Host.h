@@ -79,6 +79,9 @@ private:
     std::filesystem::path m_path;
 };
 
+// The bytes of a file; empty when it cannot be read.
+std::string Contents(const std::filesystem::path& path);
+
 // A path as the wide text a host hands to the plug-in.
 std::wstring WidePath(const std::filesystem::path& path);
 
