@@ -39,7 +39,7 @@ public:
     long long records = 0, values = 0, texts = 0, messages = 0;
 
     Plugin::IConverterFactory* GetConverterFactory() override {
-        return mv72::host::NewConverterFactory({});
+        return mv72::host::NewConverterFactory();
     }
     void BeginFile(const wchar_t*) override {}
     void SetCurrentLine(int) override {}

@@ -18,12 +18,15 @@ struct Case {
 
 class Converters : public ::testing::TestWithParam<Case> {};
 
+struct RefusalLog final : ConversionWatcher {
+    std::vector<std::wstring> refused;
+    void Refused(bool, int, std::wstring_view text) override { refused.emplace_back(text); }
+};
+
 TEST_P(Converters, Text) {
     const Case& c = GetParam();
-    std::vector<std::wstring> refused;
-    ConversionEvents events;
-    events.refused = [&](bool, int, std::wstring_view text) { refused.emplace_back(text); };
-    auto factory = Plugin::RefPtr<Plugin::IConverterFactory>::Adopt(NewConverterFactory(events));
+    RefusalLog log;
+    auto factory = Plugin::RefPtr<Plugin::IConverterFactory>::Adopt(NewConverterFactory(&log));
     double value = 0.0;
     bool converted;
     if (c.unit == 0) {
@@ -39,7 +42,7 @@ TEST_P(Converters, Text) {
     if (converted)
         EXPECT_DOUBLE_EQ(value, *c.expected);
     else
-        EXPECT_EQ(refused, std::vector<std::wstring>{c.text});
+        EXPECT_EQ(log.refused, std::vector<std::wstring>{c.text});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -65,6 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{3, L"10", 10.0}, Case{3, L"10.", 10.0}, Case{3, L"0.00015", 1.5 / 3600.0},
         Case{3, L"0.000015", 0.15 / 3600.0}, Case{3, L"-0.3000", -0.5},
         Case{3, L"45.30.5", 45.5 + 5 / 3600.0}, Case{3, L"45.30.5.5", 45.5 + 5.5 / 3600.0},
+        // Packed seconds with more decimals than the stack holds.
+        Case{3, L"1.0030000000000000000000000000000000000000000000000001", 1 + 30 / 3600.0},
         Case{3, L"10.6000", std::nullopt}, Case{3, L"10.0060", std::nullopt},
         Case{3, L"10.60.00", std::nullopt}, Case{3, L"10.00.60", std::nullopt},
         Case{3, L"10.123.00", std::nullopt}, Case{3, L"10.05'20", std::nullopt},
@@ -75,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{4, L"100g", std::nullopt}));
 
 TEST(ConverterFactory, UnknownUnitsGiveNoConverter) {
-    auto factory = Plugin::RefPtr<Plugin::IConverterFactory>::Adopt(NewConverterFactory({}));
+    auto factory = Plugin::RefPtr<Plugin::IConverterFactory>::Adopt(NewConverterFactory());
     EXPECT_EQ(factory->GetAngleConverter(2), nullptr);
     EXPECT_EQ(factory->GetDistanceConverter(1), nullptr);
 }

@@ -3,9 +3,9 @@
 #include "Plugin/RefCounted.h"
 #include "Plugin/RefPtr.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <memory>
 
 namespace mv72::host {
 
@@ -25,15 +25,37 @@ bool TakeSign(std::wstring_view& text) {
     return true;
 }
 
-// Digits with at most one decimal point and at least one digit; read with from_chars so that
-// every platform rounds alike.
+// Room for a number's characters narrowed to bytes: nearly every value fits the stack, a
+// longer one goes to the heap.
+class NarrowText {
+public:
+    explicit NarrowText(std::size_t size) {
+        if (size > sizeof m_short)
+            m_long.resize(size);
+        m_text = size > sizeof m_short ? m_long.data() : m_short;
+    }
+    char* Get() { return m_text; }
+
+private:
+    char m_short[32];
+    std::string m_long;
+    char* m_text;
+};
+
+// Reads narrowed digits with at most one point with from_chars, so that every platform
+// rounds alike.
+inline std::optional<double> ReadNarrow(const char* begin, const char* end) {
+    double value = 0;
+    const auto result = std::from_chars(begin, end, value);
+    if (result.ec != std::errc() || result.ptr != end || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+// Digits with at most one decimal point and at least one digit.
 std::optional<double> ParseUnsigned(std::wstring_view text) {
-    // Nearly every value fits the stack; a longer one goes to the heap.
-    char shortText[32];
-    std::string longText;
-    if (text.size() > sizeof shortText)
-        longText.resize(text.size());
-    char* const narrow = text.size() <= sizeof shortText ? shortText : longText.data();
+    NarrowText narrow(text.size());
+    char* const out = narrow.Get();
     bool point = false, digit = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const wchar_t c = text[i];
@@ -44,16 +66,11 @@ std::optional<double> ParseUnsigned(std::wstring_view text) {
         } else {
             return std::nullopt;
         }
-        narrow[i] = char(c);
+        out[i] = char(c);
     }
     if (!digit)
         return std::nullopt;
-    double value = 0;
-    const char* const end = narrow + text.size();
-    const auto result = std::from_chars(narrow, end, value);
-    if (result.ec != std::errc() || result.ptr != end || !std::isfinite(value))
-        return std::nullopt;
-    return value;
+    return ReadNarrow(out, out + text.size());
 }
 
 std::optional<unsigned> ParseDigits(std::wstring_view text) {
@@ -70,34 +87,33 @@ std::optional<unsigned> ParseDigits(std::wstring_view text) {
 
 template <class Interface> class Converter final : public Plugin::CRefCountedImpl<Interface, 0> {
 public:
-    Converter(std::shared_ptr<const ConversionEvents> events, bool angle, int unit)
-        : m_events(std::move(events)), m_angle(angle), m_unit(unit) {}
+    Converter(ConversionWatcher* watcher, bool angle, int unit)
+        : m_watcher(watcher), m_angle(angle), m_unit(unit) {}
 
     bool Convert(const wchar_t* text, double& value) override {
         const std::wstring_view input = text ? text : L"";
         const std::optional<double> parsed =
             m_angle ? ParseAngle(AngleUnit(m_unit), input) : ParseDecimal(input);
         if (!parsed) {
-            if (m_events->refused)
-                m_events->refused(m_angle, m_unit, input);
+            if (m_watcher)
+                m_watcher->Refused(m_angle, m_unit, input);
             return false;
         }
         value = *parsed;
-        if (m_events->converted)
-            m_events->converted(m_angle, m_unit, input, value);
+        if (m_watcher)
+            m_watcher->Converted(m_angle, m_unit, input, value);
         return true;
     }
 
 private:
-    std::shared_ptr<const ConversionEvents> m_events;
+    ConversionWatcher* m_watcher;
     bool m_angle;
     int m_unit;
 };
 
 class Factory final : public Plugin::CRefCountedImpl<Plugin::IConverterFactory, 0> {
 public:
-    explicit Factory(ConversionEvents events)
-        : m_events(std::make_shared<const ConversionEvents>(std::move(events))) {}
+    explicit Factory(ConversionWatcher* watcher) : m_watcher(watcher) {}
 
     Plugin::IAngleConverter* GetAngleConverter(int unit) override {
         const bool known = unit == 1 || unit == 3 || unit == 4;
@@ -112,15 +128,15 @@ private:
     // A plug-in asks for a converter with nearly every record; each unit's converter is made
     // once and handed out again, another reference each time.
     template <class T> T* Handout(Plugin::RefPtr<T>* made, bool angle, int unit) {
-        if (m_events->requested)
-            m_events->requested(angle, unit, made != nullptr);
+        if (m_watcher)
+            m_watcher->ConverterRequested(angle, unit, made != nullptr);
         if (!made)
             return nullptr;
         if (!*made)
-            *made = Plugin::RefPtr<T>::Share(new Converter<T>(m_events, angle, unit));
+            *made = Plugin::RefPtr<T>::Share(new Converter<T>(m_watcher, angle, unit));
         return Plugin::RefPtr<T>::Share(made->Get()).Detach();
     }
-    std::shared_ptr<const ConversionEvents> m_events;
+    ConversionWatcher* m_watcher;
     Plugin::RefPtr<Plugin::IAngleConverter> m_angles[3]; // units 1, 3 and 4
     Plugin::RefPtr<Plugin::IDistanceConverter> m_metres;
 };
@@ -139,29 +155,36 @@ std::optional<double> ParseDecimal(std::wstring_view text) {
 std::optional<double> ParseDms(std::wstring_view text) {
     std::wstring_view rest = text;
     const bool positive = TakeSign(rest);
-    const std::size_t first = rest.find(L'.');
+    // std::find rather than find, which some runtimes search one character at a time.
+    const std::size_t first = std::size_t(std::find(rest.begin(), rest.end(), L'.') - rest.begin());
     const std::optional<unsigned> degrees = ParseDigits(rest.substr(0, first));
     if (!degrees)
         return std::nullopt;
 
     unsigned minutes = 0;
     double seconds = 0;
-    if (first != std::wstring_view::npos) {
+    if (first != rest.size()) {
         const std::wstring_view after = rest.substr(first + 1);
-        const std::size_t second = after.find(L'.');
-        if (second == std::wstring_view::npos) {
-            // Packed: two digits of minutes, two of seconds, then decimals of the seconds.
-            for (wchar_t c : after)
-                if (!IsDigit(c))
-                    return std::nullopt;
-            std::wstring digits(after);
-            if (digits.size() < 4)
-                digits.append(4 - digits.size(), L'0');
-            minutes = unsigned(digits[0] - L'0') * 10 + unsigned(digits[1] - L'0');
-            std::wstring secondsText = digits.substr(2, 2);
-            if (digits.size() > 4)
-                secondsText += L"." + digits.substr(4);
-            seconds = *ParseUnsigned(secondsText);
+        const std::size_t second =
+            std::size_t(std::find(after.begin(), after.end(), L'.') - after.begin());
+        if (second == after.size()) {
+            // Packed: two digits of minutes, two of seconds, then decimals of the seconds;
+            // missing digits are zeros. The seconds are read as the text "SS.ddd" would be.
+            if (std::find_if_not(after.begin(), after.end(), IsDigit) != after.end())
+                return std::nullopt;
+            char head[4] = {'0', '0', '0', '0'};
+            for (std::size_t i = 0; i < after.size() && i < 4; ++i)
+                head[i] = char(after[i]);
+            minutes = unsigned(head[0] - '0') * 10 + unsigned(head[1] - '0');
+            NarrowText secondsText(after.size() < 4 ? 2 : after.size() + 1);
+            char* const begin = secondsText.Get();
+            char* at = std::copy(head + 2, head + 4, begin);
+            if (after.size() > 4) {
+                *at++ = '.';
+                for (wchar_t c : after.substr(4))
+                    *at++ = char(c);
+            }
+            seconds = *ReadNarrow(begin, at);
         } else {
             // Dotted: minutes, then seconds with optional decimals.
             const std::optional<unsigned> m = ParseDigits(after.substr(0, second));
@@ -196,8 +219,12 @@ std::optional<double> ParseAngle(AngleUnit unit, std::wstring_view text) {
     return std::nullopt;
 }
 
-Plugin::IConverterFactory* NewConverterFactory(ConversionEvents events) {
-    auto* factory = new Factory(std::move(events));
+void ConversionWatcher::Converted(bool, int, std::wstring_view, double) {}
+void ConversionWatcher::Refused(bool, int, std::wstring_view) {}
+void ConversionWatcher::ConverterRequested(bool, int, bool) {}
+
+Plugin::IConverterFactory* NewConverterFactory(ConversionWatcher* watcher) {
+    auto* factory = new Factory(watcher);
     factory->AddRef();
     return factory;
 }

@@ -5,7 +5,6 @@
 
 #include "Plugin/ImportTarget.h"
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,17 +21,22 @@ std::optional<double> ParseDms(std::wstring_view text);
 
 std::optional<double> ParseAngle(AngleUnit unit, std::wstring_view text);
 
-// What the converters report to whoever watches the import.
-struct ConversionEvents {
+// Hears what the converters do, on the thread that calls them; every call is optional.
+class ConversionWatcher {
+public:
     // A text read as a number (in degrees or metres).
-    std::function<void(bool angle, int unit, std::wstring_view text, double value)> converted;
+    virtual void Converted(bool angle, int unit, std::wstring_view text, double value);
     // A text refused.
-    std::function<void(bool angle, int unit, std::wstring_view text)> refused;
+    virtual void Refused(bool angle, int unit, std::wstring_view text);
     // A converter asked of the factory; `given` is false for a unit it does not know.
-    std::function<void(bool angle, int unit, bool given)> requested;
+    virtual void ConverterRequested(bool angle, int unit, bool given);
+
+protected:
+    ~ConversionWatcher() = default;
 };
 
-// Makes a factory with one reference, which the caller owns (the plug-in adopts it).
-Plugin::IConverterFactory* NewConverterFactory(ConversionEvents events);
+// Makes a factory with one reference, which the caller owns (the plug-in adopts it). The
+// watcher, when there is one, must outlive every call on the factory and its converters.
+Plugin::IConverterFactory* NewConverterFactory(ConversionWatcher* watcher = nullptr);
 
 } // namespace mv72::host

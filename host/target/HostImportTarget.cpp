@@ -134,17 +134,7 @@ void HostImportTarget::Finish(bool failed) {
 
 Plugin::IConverterFactory* HostImportTarget::GetConverterFactory() {
     FactoryRequested();
-    ConversionEvents events;
-    events.converted = [this](bool angle, int unit, std::wstring_view text, double value) {
-        Converted(angle, unit, text, value);
-    };
-    events.refused = [this](bool angle, int unit, std::wstring_view text) {
-        Refused(angle, unit, text);
-    };
-    events.requested = [this](bool angle, int unit, bool given) {
-        ConverterRequested(angle, unit, given);
-    };
-    return NewConverterFactory(std::move(events));
+    return NewConverterFactory(this);
 }
 
 void HostImportTarget::FactoryRequested() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "CallLines.h"
+#include "HostConverters.h"
 #include "ImportReport.h"
 #include "Operations.h"
 #include "RecordCodes.h"
@@ -19,7 +20,9 @@
 
 namespace mv72::host {
 
-class HostImportTarget final : public Plugin::IImportTarget, public Plugin::IImportTargetExtension {
+class HostImportTarget final : public Plugin::IImportTarget,
+                               public Plugin::IImportTargetExtension,
+                               public ConversionWatcher {
 public:
     explicit HostImportTarget(std::vector<ReportWriter*> writers);
 
@@ -75,9 +78,9 @@ public:
     void SetText(Field field, const wchar_t* text);
     // The plug-in asked for the converter factory.
     void FactoryRequested();
-    void ConverterRequested(bool angle, int unit, bool given);
-    void Converted(bool angle, int unit, std::wstring_view text, double value);
-    void Refused(bool angle, int unit, std::wstring_view text);
+    void ConverterRequested(bool angle, int unit, bool given) override;
+    void Converted(bool angle, int unit, std::wstring_view text, double value) override;
+    void Refused(bool angle, int unit, std::wstring_view text) override;
 
 private:
     // The last text a converter read, waiting for the value it becomes.

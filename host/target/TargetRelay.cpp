@@ -1,7 +1,6 @@
 #include "TargetRelay.h"
 
 #include "CacheLines.h"
-#include "HostConverters.h"
 
 #include <algorithm>
 #include <cstring>
@@ -113,12 +112,18 @@ void TargetRelay::Finish() {
 }
 
 char* TargetRelay::Grow(std::size_t bytes) {
-    std::vector<char>& storage = m_filling->bytes;
-    const std::size_t used = std::size_t(m_at - storage.data());
-    if (storage.size() < used + bytes || storage.empty())
-        storage.resize(std::max(used + bytes, kBatchBytes + kBatchBytes / 4));
-    m_at = storage.data() + used;
-    m_end = storage.data() + storage.size();
+    Batch& batch = *m_filling;
+    const std::size_t used = batch.bytes ? std::size_t(m_at - batch.bytes.get()) : 0;
+    if (!batch.bytes || batch.room < used + bytes) {
+        const std::size_t room = std::max(used + bytes, kBatchBytes + kBatchBytes / 4);
+        std::unique_ptr<char[]> grown(new char[room]);
+        if (used)
+            std::memcpy(grown.get(), batch.bytes.get(), used);
+        batch.bytes = std::move(grown);
+        batch.room = room;
+    }
+    m_at = batch.bytes.get() + used;
+    m_end = batch.bytes.get() + batch.room;
     return m_at;
 }
 
@@ -142,13 +147,13 @@ void TargetRelay::AddText(std::wstring_view text) {
 }
 
 void TargetRelay::HandOver(bool always) {
-    std::size_t used = std::size_t(m_at - m_filling->bytes.data());
+    std::size_t used = std::size_t(m_at - m_filling->bytes.get());
     if (!always && used < kBatchBytes)
         return;
     m_filling->used = used;
     m_queue.PushFull(std::move(m_filling));
     m_filling = m_queue.Empty();
-    m_at = m_end = m_filling->bytes.data();
+    m_at = m_end = m_filling->bytes.get();
     Grow(0);
 }
 
@@ -162,7 +167,7 @@ void TargetRelay::Run() {
             }
         }
         // The plug-in's thread writes this batch next; it takes the lines faster from memory.
-        DropFromCaches(batch->bytes.data(), batch->used);
+        DropFromCaches(batch->bytes.get(), batch->used);
         batch->used = 0;
         m_queue.PushEmpty(std::move(batch));
     }
@@ -170,7 +175,7 @@ void TargetRelay::Run() {
 
 void TargetRelay::Replay(const Batch& batch) {
     HostImportTarget& target = m_target;
-    Reader in(batch.bytes.data(), batch.used);
+    Reader in(batch.bytes.get(), batch.used);
     while (in.More()) {
         switch (in.Get<Op>()) {
         case Op::BeginFile:
@@ -239,26 +244,28 @@ void TargetRelay::Replay(const Batch& batch) {
 
 Plugin::IConverterFactory* TargetRelay::GetConverterFactory() {
     Add(Op::GetConverterFactory);
-    ConversionEvents events;
-    events.converted = [this](bool angle, int unit, std::wstring_view text, double value) {
-        Add(Op::Converted);
-        Add(std::uint8_t(angle ? kAngle : 0));
-        Add(unit);
-        Add(value);
-        AddText(text);
-    };
-    events.refused = [this](bool angle, int unit, std::wstring_view text) {
-        Add(Op::Refused);
-        Add(std::uint8_t(angle ? kAngle : 0));
-        Add(unit);
-        AddText(text);
-    };
-    events.requested = [this](bool angle, int unit, bool given) {
-        Add(Op::ConverterRequested);
-        Add(std::uint8_t((angle ? kAngle : 0) | (given ? kGiven : 0)));
-        Add(unit);
-    };
-    return NewConverterFactory(std::move(events));
+    return NewConverterFactory(this);
+}
+
+void TargetRelay::Converted(bool angle, int unit, std::wstring_view text, double value) {
+    Add(Op::Converted);
+    Add(std::uint8_t(angle ? kAngle : 0));
+    Add(unit);
+    Add(value);
+    AddText(text);
+}
+
+void TargetRelay::Refused(bool angle, int unit, std::wstring_view text) {
+    Add(Op::Refused);
+    Add(std::uint8_t(angle ? kAngle : 0));
+    Add(unit);
+    AddText(text);
+}
+
+void TargetRelay::ConverterRequested(bool angle, int unit, bool given) {
+    Add(Op::ConverterRequested);
+    Add(std::uint8_t((angle ? kAngle : 0) | (given ? kGiven : 0)));
+    Add(unit);
 }
 
 void TargetRelay::BeginFile(const wchar_t* path) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "BatchQueue.h"
+#include "HostConverters.h"
 #include "HostImportTarget.h"
 
 #include "Plugin/ImportTarget.h"
@@ -15,11 +16,12 @@
 #include <string>
 #include <string_view>
 #include <thread>
-#include <vector>
 
 namespace mv72::host {
 
-class TargetRelay final : public Plugin::IImportTarget, public Plugin::IImportTargetExtension {
+class TargetRelay final : public Plugin::IImportTarget,
+                          public Plugin::IImportTargetExtension,
+                          private ConversionWatcher {
 public:
     explicit TargetRelay(HostImportTarget& target);
     // Finishes, if Finish did not.
@@ -60,7 +62,9 @@ private:
     enum class Op : std::uint8_t;
     // Calls written one after another, each as its operation and then its arguments.
     struct Batch {
-        std::vector<char> bytes; // its size is the room
+        // Not cleared when made: every byte the replay reads was written first.
+        std::unique_ptr<char[]> bytes;
+        std::size_t room = 0;
         std::size_t used = 0;
     };
 
@@ -78,6 +82,9 @@ private:
     void AddText(std::wstring_view text);
     void Value(Field field, double value);
     void Text(Field field, const wchar_t* text);
+    void Converted(bool angle, int unit, std::wstring_view text, double value) override;
+    void Refused(bool angle, int unit, std::wstring_view text) override;
+    void ConverterRequested(bool angle, int unit, bool given) override;
     // Hands the batch being filled to the replay once it is large enough (or always).
     void HandOver(bool always);
     void Replay(const Batch& batch);

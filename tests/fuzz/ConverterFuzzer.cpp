@@ -73,16 +73,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string utf8 = size > 1 ? std::string(data + 1, data + size) : std::string();
     const std::wstring text = mv72::host::Wide(utf8).c_str(); // the converter sees up to a NUL
 
-    int converted = 0, refused = 0;
-    mv72::host::ConversionEvents events;
-    events.converted = [&](bool angle, int u, std::wstring_view t, double) {
-        converted += angle == (unit != 0) && u == unit && t == text;
-    };
-    events.refused = [&](bool angle, int u, std::wstring_view t) {
-        refused += angle == (unit != 0) && u == unit && t == text;
-    };
-    auto factory = Plugin::RefPtr<Plugin::IConverterFactory>::Adopt(
-        mv72::host::NewConverterFactory(std::move(events)));
+    // Counts the events that name this unit and this text.
+    struct Watcher final : mv72::host::ConversionWatcher {
+        int unit;
+        const std::wstring& text;
+        int converted = 0, refused = 0;
+        Watcher(int u, const std::wstring& t) : unit(u), text(t) {}
+        void Converted(bool angle, int u, std::wstring_view t, double) override {
+            converted += angle == (unit != 0) && u == unit && t == text;
+        }
+        void Refused(bool angle, int u, std::wstring_view t) override {
+            refused += angle == (unit != 0) && u == unit && t == text;
+        }
+    } watcher(unit, text);
+    auto factory =
+        Plugin::RefPtr<Plugin::IConverterFactory>::Adopt(mv72::host::NewConverterFactory(&watcher));
     double value = 0.0;
     bool accepted;
     if (unit == 0) {
@@ -94,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Plugin::RefPtr<Plugin::IAngleConverter>::Adopt(factory->GetAngleConverter(unit));
         accepted = converter->Convert(text.c_str(), value);
     }
-    if (converted + refused != 1 || accepted != (converted == 1))
+    if (watcher.converted + watcher.refused != 1 || accepted != (watcher.converted == 1))
         std::abort();
     if (accepted && !std::isfinite(value))
         std::abort();
