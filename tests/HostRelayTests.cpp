@@ -49,7 +49,7 @@ public:
 };
 
 // Calls of every kind: texts of every width (Latin-1, Cyrillic, other UTF-16, beyond it),
-// short and long, null texts; units and kinds of any size; lines in order and out of it;
+// short and long, of every length up to 41 characters, null texts; units and kinds of any size; lines in order and out of it;
 // values as converted and otherwise, 0 and -0; and enough lines and long texts to fill
 // several batches.
 constexpr int kLines = 30000;
@@ -63,6 +63,8 @@ void Drive(Plugin::IImportTarget& target) {
         EXPECT_EQ(factory->GetAngleConverter(unit), nullptr);
     const std::wstring longNote(700000, L'ж');
     const std::wstring longLatin(40, L'\u00FF'), longOther(35, L'\u0480');
+    // No two characters alike, so that a piece copied to the wrong place shows.
+    const std::wstring distinct = L"абвгдеёжзийклмнопрстуфхцчшщъыьэюя0123456789";
     const wchar_t* const texts[] = {L"Ст1",
                                     L"caf\u00E9",
                                     nullptr,
@@ -96,6 +98,7 @@ void Drive(Plugin::IImportTarget& target) {
         if (Plugin::IImportTargetExtension* extension = target.GetExtension(1))
             extension->SetNote(texts[(line + 2) % kTexts]);
         target.SelectPoint(texts[line % kTexts]);
+        target.SetDate(distinct.substr(0, std::size_t(line) % (distinct.size() + 1)).c_str());
         target.SetProgress(float(line) / 600);
         if (line % (kLines / 3) == 0) // texts larger than a batch
             target.SetDate(longNote.c_str());
