@@ -49,9 +49,9 @@ public:
 };
 
 // Calls of every kind: texts of every width (Latin-1, Cyrillic, other UTF-16, beyond it),
-// short and long, of every length up to 41 characters, null texts; units and kinds of any size; lines in order and out of it;
-// values as converted and otherwise, 0 and -0; and enough lines and long texts to fill
-// several batches.
+// short and long, of every length up to 41 characters, null texts; units and kinds of any size;
+// lines in order and out of it; values as converted and otherwise, 0 and -0; and enough lines and
+// long texts to fill several batches.
 constexpr int kLines = 30000;
 
 void Drive(Plugin::IImportTarget& target) {
@@ -189,6 +189,36 @@ TEST(RecordCodes, CodeOfEachLineForwardAndBack) {
     std::filesystem::remove(path);
     RecordCodes gone(Wide(path.u8string()));
     EXPECT_EQ(gone.CodeOf(0), std::nullopt);
+}
+
+TEST(RecordCodes, LineEndsAtEveryPlaceOfAWord) {
+    // Lines of every length up to 24 bytes put each line feed at every place of an eight-byte
+    // word, among bytes one bit or one away from a line feed and from 0x1A; then a 0x1A right
+    // after a line feed ends the input, with lines after it that are never read. Eight books,
+    // whose last lines differ by a byte each, put that 0x1A at every place too.
+    const std::string neighbours = "\x0B\x08\x0E\x2A\x8A\x1B\x18\x1E\x3A\x9A\x09\x19";
+    for (std::size_t shift = 0; shift < 8; ++shift) {
+        std::string book;
+        for (int line = 0; line < 200; ++line) {
+            book += std::to_string(line) + "|P|" + std::to_string(line) + "|";
+            for (int i = 0; i < line % 19; ++i)
+                book += neighbours[std::size_t(line + i) % neighbours.size()];
+            if (line == 199)
+                book += std::string(shift, 'x');
+            book += '\n';
+        }
+        book += "\x1A"
+                "200|P|200|\n201|P|201|\n";
+        const auto path = WriteBook(book);
+        {
+            RecordCodes read(Wide(path.u8string()));
+            for (int line = 0; line < 200; ++line)
+                ASSERT_EQ(read.CodeOf(line), std::to_string(line)) << "shift " << shift;
+            EXPECT_EQ(read.CodeOf(200), ""); // an empty last line, ended by the 0x1A
+            EXPECT_EQ(read.CodeOf(201), std::nullopt);
+        }
+        std::filesystem::remove(path);
+    }
 }
 
 } // namespace

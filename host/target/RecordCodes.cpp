@@ -4,10 +4,39 @@
 #include "FileAccess.h"
 #include "Text.h"
 
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 
 namespace mv72::host {
+
+namespace {
+
+// The first line feed or 0x1A in [data, data + size), or null. One pass, eight bytes at a
+// time: the Windows build's memchr looks at one byte at a time, and this runs over the whole
+// field book.
+const char* FindLineEnd(const char* data, std::size_t size) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101, kHighs = 0x8080808080808080;
+    // Nonzero exactly when some byte of the word is the pattern's byte.
+    const auto holds = [](std::uint64_t word, std::uint64_t pattern) {
+        const std::uint64_t x = word ^ pattern;
+        return (x - kOnes) & ~x & kHighs;
+    };
+    const char* at = data;
+    const char* const end = data + size;
+    for (; end - at >= 8; at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, at, sizeof word);
+        if (holds(word, kOnes * '\n') | holds(word, kOnes * 0x1A))
+            break;
+    }
+    for (; at != end; ++at)
+        if (*at == '\n' || *at == 0x1A)
+            return at;
+    return nullptr;
+}
+
+} // namespace
 
 std::optional<std::string> RecordCodes::CodeOf(int line) {
     if (line < 0)
@@ -42,19 +71,18 @@ std::optional<std::string> RecordCodes::Read(int line) {
         }
         const char* const begin = m_chunk.data() + m_at;
         const std::size_t left = m_size - m_at;
-        const auto* feed = static_cast<const char*>(std::memchr(begin, '\n', left));
-        const auto* stop = static_cast<const char*>(
-            std::memchr(begin, 0x1A, feed ? std::size_t(feed - begin) : left));
-        const char* const end = stop ? stop : feed ? feed : begin + left;
+        const char* const found = FindLineEnd(begin, left);
+        const bool feed = found && *found == '\n', stop = found && !feed;
+        const char* const end = found ? found : begin + left;
         if (m_next == line) // the lines before are skipped without a look at their bytes
             for (const char* c = begin; c != end && !nul; ++c)
                 nul = *c == '\0' || (shape.Add(*c), false);
-        m_at += std::size_t(end - begin) + (end == feed ? 1 : 0);
+        m_at += std::size_t(end - begin) + (feed ? 1 : 0);
         if (stop) {
             m_ended = true;
             return m_next++ == line ? shape.Code().Text() : std::optional<std::string>();
         }
-        if (end == feed && m_next++ == line)
+        if (feed && m_next++ == line)
             return shape.Code().Text();
     }
     return std::nullopt;
