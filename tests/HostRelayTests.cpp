@@ -191,17 +191,17 @@ TEST(RecordCodes, CodeOfEachLineForwardAndBack) {
     EXPECT_EQ(gone.CodeOf(0), std::nullopt);
 }
 
-TEST(RecordCodes, LineEndsAtEveryPlaceOfAWord) {
-    // Lines of every length up to 24 bytes put each line feed at every place of an eight-byte
-    // word, among bytes one bit or one away from a line feed and from 0x1A; then a 0x1A right
-    // after a line feed ends the input, with lines after it that are never read. Eight books,
+TEST(RecordCodes, LineEndsAtEveryPlaceOfABlock) {
+    // Lines of 7 to 47 bytes put each line feed at every place of a block of 16
+    // bytes, among bytes one bit or one away from a line feed and from 0x1A; then a 0x1A right
+    // after a line feed ends the input, with lines after it that are never read. Sixteen books,
     // whose last lines differ by a byte each, put that 0x1A at every place too.
     const std::string neighbours = "\x0B\x08\x0E\x2A\x8A\x1B\x18\x1E\x3A\x9A\x09\x19";
-    for (std::size_t shift = 0; shift < 8; ++shift) {
+    for (std::size_t shift = 0; shift < 16; ++shift) {
         std::string book;
         for (int line = 0; line < 200; ++line) {
             book += std::to_string(line) + "|P|" + std::to_string(line) + "|";
-            for (int i = 0; i < line % 19; ++i)
+            for (int i = 0; i < line % 37; ++i)
                 book += neighbours[std::size_t(line + i) % neighbours.size()];
             if (line == 199)
                 book += std::string(shift, 'x');

@@ -4,32 +4,32 @@
 #include "FileAccess.h"
 #include "Text.h"
 
-#include <cstdint>
-#include <cstring>
 #include <filesystem>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace mv72::host {
 
 namespace {
 
-// The first line feed or 0x1A in [data, data + size), or null. One pass, eight bytes at a
-// time: the Windows build's memchr looks at one byte at a time, and this runs over the whole
-// field book.
+// The first line feed or 0x1A in [data, data + size), or null. This runs over the whole field
+// book: one pass, sixteen bytes at a time where SSE2 exists, rather than a memchr for each
+// byte, which the Windows build's runtime does one byte at a time.
 const char* FindLineEnd(const char* data, std::size_t size) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101, kHighs = 0x8080808080808080;
-    // Nonzero exactly when some byte of the word is the pattern's byte.
-    const auto holds = [](std::uint64_t word, std::uint64_t pattern) {
-        const std::uint64_t x = word ^ pattern;
-        return (x - kOnes) & ~x & kHighs;
-    };
     const char* at = data;
     const char* const end = data + size;
-    for (; end - at >= 8; at += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, at, sizeof word);
-        if (holds(word, kOnes * '\n') | holds(word, kOnes * 0x1A))
-            break;
+#if defined(__SSE2__)
+    const __m128i feeds = _mm_set1_epi8('\n'), stops = _mm_set1_epi8(0x1A);
+    for (; end - at >= 16; at += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        const int found = _mm_movemask_epi8(
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, feeds), _mm_cmpeq_epi8(bytes, stops)));
+        if (found != 0)
+            return at + __builtin_ctz(unsigned(found));
     }
+#endif
     for (; at != end; ++at)
         if (*at == '\n' || *at == 0x1A)
             return at;
