@@ -27,11 +27,6 @@ constexpr std::array<CallName, kFieldCount> FieldCalls(std::index_sequence<I...>
 constexpr std::array<CallName, kFieldCount> kFieldCalls =
     FieldCalls(std::make_index_sequence<kFieldCount>());
 
-// The plug-in may pass null for an empty text.
-std::wstring_view ViewOf(const wchar_t* text) {
-    return text ? std::wstring_view(text) : std::wstring_view();
-}
-
 } // namespace
 
 HostImportTarget::HostImportTarget(std::vector<ReportWriter*> writers)
@@ -255,8 +250,7 @@ void HostImportTarget::SelectPoint(const wchar_t* name) {
 }
 
 // A record ends where the next begins; what was refused on its line before it began joins it.
-void HostImportTarget::Begin(const wchar_t* name, EntryKind kind) {
-    const std::wstring_view shown = ViewOf(name);
+void HostImportTarget::Begin(std::wstring_view shown, EntryKind kind) {
     if (TraceBegin(kind == EntryKind::Station ? kBeginStation : kBeginObservation)) {
         TraceText(shown);
         TraceEnd();
@@ -322,8 +316,7 @@ ReadAs HostImportTarget::DistanceReadAs(double delivered) {
     return code && code->size() > 3 && (*code)[3] == '0' ? ReadAs::Millimetres : ReadAs::Metres;
 }
 
-void HostImportTarget::SetText(Field field, const wchar_t* text) {
-    const std::wstring_view shown = ViewOf(text);
+void HostImportTarget::SetText(Field field, std::wstring_view shown) {
     if (TraceBegin(kFieldCalls[std::size_t(field)])) {
         TraceText(shown);
         TraceEnd();

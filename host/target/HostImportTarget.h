@@ -16,9 +16,15 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace mv72::host {
+
+// The plug-in may pass null for an empty text.
+inline std::wstring_view ViewOf(const wchar_t* text) {
+    return text ? std::wstring_view(text) : std::wstring_view();
+}
 
 class HostImportTarget final : public Plugin::IImportTarget,
                                public Plugin::IImportTargetExtension,
@@ -56,11 +62,13 @@ public:
     void SetZ(double value) override { SetValue(Field::Z, value); }
     void AddAzimuth(const wchar_t* point, const wchar_t* azimuthPoint) override;
     void SetAzimuth(double value) override { SetValue(Field::Azimuth, value); }
-    void SetPointCode(const wchar_t* code) override { SetText(Field::Code, code); }
-    void BeginStation(const wchar_t* name) override { Begin(name, EntryKind::Station); }
-    void SetDate(const wchar_t* date) override { SetText(Field::Date, date); }
+    void SetPointCode(const wchar_t* code) override { SetText(Field::Code, ViewOf(code)); }
+    void BeginStation(const wchar_t* name) override { Begin(ViewOf(name), EntryKind::Station); }
+    void SetDate(const wchar_t* date) override { SetText(Field::Date, ViewOf(date)); }
     void SetInstrumentHeight(double value) override { SetValue(Field::InstrumentHeight, value); }
-    void BeginObservation(const wchar_t* name) override { Begin(name, EntryKind::Observation); }
+    void BeginObservation(const wchar_t* name) override {
+        Begin(ViewOf(name), EntryKind::Observation);
+    }
     void SetVerticalAngle(double value) override { SetValue(Field::VerticalAngle, value); }
     void SetHorizontalAngle(double value) override { SetValue(Field::HorizontalAngle, value); }
     void SetTargetHeight(double value) override { SetValue(Field::TargetHeight, value); }
@@ -69,13 +77,13 @@ public:
     void SetHorizontalDistance(double value) override {
         SetValue(Field::HorizontalDistance, value);
     }
-    void SetNote(const wchar_t* note) override { SetText(Field::Note, note); }
+    void SetNote(const wchar_t* note) override { SetText(Field::Note, ViewOf(note)); }
 
     // The operations above by table entry, and what the converters report; a relay that takes
     // the plug-in's calls on another thread replays them through these.
-    void Begin(const wchar_t* name, EntryKind kind);
+    void Begin(std::wstring_view name, EntryKind kind);
     void SetValue(Field field, double value);
-    void SetText(Field field, const wchar_t* text);
+    void SetText(Field field, std::wstring_view text);
     // The plug-in asked for the converter factory.
     void FactoryRequested();
     void ConverterRequested(bool angle, int unit, bool given) override;

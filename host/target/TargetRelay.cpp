@@ -229,7 +229,7 @@ void TargetRelay::Replay(const Batch& batch) {
         }
         case Op::Text: {
             const auto field = in.Get<Field>();
-            target.SetText(field, in.Text());
+            target.SetText(field, in.TextView());
             break;
         }
         case Op::AddAzimuth: {
@@ -238,10 +238,10 @@ void TargetRelay::Replay(const Batch& batch) {
             break;
         }
         case Op::BeginStation:
-            target.BeginStation(in.Text());
+            target.Begin(in.TextView(), EntryKind::Station);
             break;
         case Op::BeginObservation:
-            target.BeginObservation(in.Text());
+            target.Begin(in.TextView(), EntryKind::Observation);
             break;
         case Op::GetConverterFactory:
             target.FactoryRequested();
