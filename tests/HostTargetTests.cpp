@@ -188,6 +188,33 @@ INSTANTIATE_TEST_SUITE_P(
               "end book.txt failed 1 lines 1 records 1 stations", "done"}}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
+TEST(EntryText, TakesEachTextExactlyInTheRoomItKeeps) {
+    // No two characters alike, so that a piece copied to the wrong place shows; lengths up and
+    // down run through every way a text is copied and reuse the room a longer one left.
+    const std::wstring distinct = L"абвгдеёжзийклмнопрстуфхцчшщъыьэюя0123456789";
+    EntryText text;
+    for (std::size_t size = 0; size <= distinct.size(); ++size) {
+        text.Assign(std::wstring_view(distinct).substr(0, size));
+        ASSERT_EQ(text.View(), distinct.substr(0, size));
+    }
+    for (std::size_t size = distinct.size() + 1; size-- > 0;) {
+        text.Assign(std::wstring_view(distinct).substr(distinct.size() - size));
+        ASSERT_EQ(text.View(), distinct.substr(distinct.size() - size));
+    }
+    EXPECT_TRUE(EntryText().Empty());
+
+    EntryText other = L"Ст1";
+    text.Swap(other);
+    EXPECT_EQ(text.View(), L"Ст1");
+    EXPECT_TRUE(other.Empty());
+    EntryText copy = text;
+    copy.Assign(L"копия");
+    EXPECT_EQ(text.View(), L"Ст1");
+    EXPECT_EQ(copy.View(), L"копия");
+    text.Clear();
+    EXPECT_TRUE(text.Empty());
+}
+
 TEST(Trace, EveryCallAsWritten) {
     Log log;
     log.wantsCalls = true;

@@ -254,7 +254,7 @@ private:
     }
 
     // A JSON string of the text in UTF-8. Most texts need no escape and go in as they are.
-    void PutText(TextBuilder& out, const std::wstring& text) {
+    void PutText(TextBuilder& out, std::wstring_view text) {
         static constexpr CharSet kEscaped = CharSet().Range(0, 0x1F).With('"').With('\\');
         const std::size_t start = out.Size();
         out.Put('"');

@@ -33,7 +33,7 @@ void PutValue(TextBuilder& out, const Slot& v, bool angle) {
     out.Put("°");
 }
 
-void PutDate(TextBuilder& out, const std::wstring& date) {
+void PutDate(TextBuilder& out, std::wstring_view date) {
     if (date.size() != 8 ||
         !std::all_of(date.begin(), date.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; })) {
         PutQuoted(out, date);

@@ -98,7 +98,7 @@ void HostImportTarget::EndEntry() {
     for (ReportWriter* writer : m_writers)
         writer->WriteEntry(m_entry);
     m_entryOpen = false;
-    m_entry.name.clear();
+    m_entry.name.Clear();
     for (Slot& slot : m_entry.slots)
         slot.present = false; // keeps the texts' storage for the next entry
     m_entry.refused.clear();
@@ -159,7 +159,7 @@ void HostImportTarget::Converted(bool angle, int unit, std::wstring_view text, d
     m_lastConversion.pending = true;
     m_lastConversion.angle = angle;
     m_lastConversion.unit = unit;
-    m_lastConversion.text.assign(text);
+    m_lastConversion.text.Assign(text);
     m_lastConversion.value = value;
 }
 
@@ -262,7 +262,7 @@ void HostImportTarget::Begin(std::wstring_view shown, EntryKind kind) {
     Entry& entry = OpenEntry();
     entry.kind = kind;
     if (m_keepsRecords)
-        entry.name.assign(shown);
+        entry.name.Assign(shown);
     ++m_file.records;
     if (kind == EntryKind::Station)
         ++m_file.stations;
@@ -288,10 +288,10 @@ void HostImportTarget::SetValue(Field field, double value) {
     slot.present = true;
     slot.value = value;
     slot.readAs = ReadAs::Unknown;
-    slot.text.clear();
+    slot.text.Clear();
     if (paired) {
         // Nothing reads the conversion's text again.
-        slot.text.swap(m_lastConversion.text);
+        slot.text.Swap(m_lastConversion.text);
         if (angle) {
             slot.readAs = m_lastConversion.unit == 3   ? ReadAs::Dms
                           : m_lastConversion.unit == 4 ? ReadAs::Gon
@@ -324,7 +324,7 @@ void HostImportTarget::SetText(Field field, std::wstring_view shown) {
     if (Entry* record = Record(); record && m_keepsRecords) {
         Slot& slot = (*record)[field];
         slot.present = true;
-        slot.text.assign(shown);
+        slot.text.Assign(shown);
     }
 }
 
@@ -338,7 +338,7 @@ void HostImportTarget::AddAzimuth(const wchar_t* point, const wchar_t* azimuthPo
     if (Entry* record = Record(); record && m_keepsRecords) {
         Slot& slot = (*record)[Field::AzimuthPoint];
         slot.present = true;
-        slot.text.assign(ViewOf(azimuthPoint));
+        slot.text.Assign(ViewOf(azimuthPoint));
         (*record)[Field::Azimuth].present = false;
     }
 }

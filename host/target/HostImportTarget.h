@@ -96,7 +96,7 @@ private:
         bool pending = false;
         bool angle = false;
         int unit = 0;
-        std::wstring text;
+        EntryText text;
         double value = 0;
     };
 

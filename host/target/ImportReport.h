@@ -2,6 +2,7 @@
 // record or a line's refusals, complete, then each file's summary.
 #pragma once
 
+#include "EntryText.h"
 #include "FieldBookInspector.h"
 #include "Operations.h"
 
@@ -19,7 +20,7 @@ struct Slot {
     bool present = false;
     double value = 0;                // metres or decimal degrees
     ReadAs readAs = ReadAs::Unknown; // values only
-    std::wstring text;               // what the converter read, or the delivered text
+    EntryText text;                  // what the converter read, or the delivered text
 };
 
 // A text a converter refused on the entry's line.
@@ -39,7 +40,7 @@ enum class EntryKind {
 struct Entry {
     int line = 0; // 1-based
     EntryKind kind = EntryKind::Line;
-    std::wstring name;
+    EntryText name;
     std::array<Slot, kFieldCount> slots; // indexed by Field
     std::vector<Refusal> refused;
     std::vector<std::wstring> messages; // the plug-in's messages on this line

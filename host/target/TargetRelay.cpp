@@ -1,10 +1,10 @@
 #include "TargetRelay.h"
 
 #include "CacheLines.h"
+#include "ShortCopy.h"
 
 #include <algorithm>
 #include <cstring>
-#include <type_traits>
 
 namespace mv72::host {
 
@@ -47,31 +47,6 @@ template <class Byte> Byte* AlignForText(Byte* at) {
 // The bytes a text of `length` characters may take after the op that carries it.
 constexpr std::size_t TextRoom(std::size_t length) {
     return sizeof(std::uint32_t) + alignof(wchar_t) + (length + 1) * sizeof(wchar_t);
-}
-
-// Copies `size` bytes. Most texts are a few dozen bytes, which copy faster inline, in two
-// overlapping moves of a fixed size, than through a call to the C runtime's memcpy (three times
-// faster with the Windows build's runtime).
-inline void CopyBytes(char* to, const char* from, std::size_t size) {
-    const auto twice = [&](auto width) {
-        constexpr std::size_t kWidth = decltype(width)::value;
-        std::memcpy(to, from, kWidth);
-        std::memcpy(to + size - kWidth, from + size - kWidth, kWidth);
-    };
-    if (size > 64)
-        std::memcpy(to, from, size);
-    else if (size > 32)
-        twice(std::integral_constant<std::size_t, 32>());
-    else if (size > 16)
-        twice(std::integral_constant<std::size_t, 16>());
-    else if (size >= 8)
-        twice(std::integral_constant<std::size_t, 8>());
-    else if (size >= 4)
-        twice(std::integral_constant<std::size_t, 4>());
-    else if (size >= 2)
-        twice(std::integral_constant<std::size_t, 2>());
-    else if (size == 1)
-        *to = *from;
 }
 
 // What a converter's call says besides its unit.
