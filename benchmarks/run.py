@@ -256,14 +256,16 @@ def main():
     parser.add_argument("--repeat", type=int, default=3,
                         help="runs of each row, in rounds; the table shows the median wall time "
                         "(default 3)")
-    parser.add_argument("--work", type=Path, help="folder for the field book and the outputs "
-                        "(default a new temporary folder)")
+    parser.add_argument("--work", type=Path, help="folder for the field book and the outputs, "
+                        "made when missing (default a new temporary folder)")
     args = parser.parse_args()
     wanted = args.rows.split(",")
     unknown = set(wanted) - set(ROW_NAMES)
     if unknown:
         parser.error(f"unknown rows: {', '.join(sorted(unknown))}")
     limit_mib = args.memory_limit * 1024
+    if args.work:
+        args.work.mkdir(parents=True, exist_ok=True)
 
     with tempfile.TemporaryDirectory(prefix="mv72-bench-", dir=args.work) as folder:
         work = Path(folder)
