@@ -34,6 +34,8 @@ public:
             m_long.resize(size);
         m_text = size > sizeof m_short ? m_long.data() : m_short;
     }
+    NarrowText(const NarrowText&) = delete; // points into itself
+    NarrowText& operator=(const NarrowText&) = delete;
     char* Get() { return m_text; }
 
 private:
