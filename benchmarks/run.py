@@ -5,7 +5,8 @@ Writes a field book (benchmarks/fieldbook.py), then runs each program on it as a
 reports its wall time and peak memory (the largest resident set) and both as a multiple of the
 plug-in alone: the plug-in alone (mv72-bench), mv72-host in every format writing to a file,
 iconv decoding the same file, and the same work in plain Python (benchmarks/baseline.py).
-Each row runs --repeat times, in rounds, and shows its median wall time.
+Each row runs --repeat times, in rounds, and shows its median wall time; every run starts once
+what was written before it is on the disk.
 mv72-bench and the baseline must deliver exactly the counts the field book was written with.
 With --windows, the Windows build runs under wine too, in a second table that also compares
 each row with its Linux figures; its wall times include wine's start-up, shown in its first
@@ -83,6 +84,9 @@ def measure(argv, stdout, limit_mib):
     GNU time reads the peak memory: a process forked from this script would count the
     script's own memory as its peak."""
     peak, errors = Path(stdout).with_suffix(".peak"), Path(stdout).with_suffix(".err")
+    # What the field book's writing or an earlier row left for the disk goes there first, so
+    # that no row pays for another's writes.
+    os.sync()
     start = time.perf_counter()
     # Files, not pipes: wine's services inherit them and would hold a pipe open after the end.
     with open(stdout, "wb") as out, open(errors, "wb") as err:
