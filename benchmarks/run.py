@@ -134,10 +134,13 @@ def check_counts(output, counts):
 def run_rows(rows, counts, work, limit_mib, repeat):
     """Each row's result, by row name: every row runs `repeat` times, in rounds, and keeps its
     median wall time and its largest peak memory. A shared machine's noise comes and goes;
-    rounds spread it over the rows, and the median leaves out its worst."""
+    rounds spread it over the rows, and the median leaves out its worst. Each round begins one
+    row further on: what a run leaves behind (memory to put together again into large pages,
+    for one) weighs on the next, and no row should always come first."""
     runs = {row.name: [] for row in rows}
     for round_ in range(repeat):
-        for row in rows:
+        start = round_ % len(rows)
+        for row in rows[start:] + rows[:start]:
             print(f"  {row.label} ({round_ + 1} of {repeat}) ...", file=sys.stderr, flush=True)
             out = work / "out"
             result = measure(row.argv, out, limit_mib)
