@@ -49,7 +49,7 @@ public:
 };
 
 // Calls of every kind: texts of every width (Latin-1, Cyrillic, other UTF-16, beyond it),
-// short and long, of every length up to 41 characters, null texts; units and kinds of any size;
+// short and long, of every length up to 43 characters, null texts; units and kinds of any size;
 // lines in order and out of it; values as converted and otherwise, 0 and -0; and enough lines and
 // long texts to fill several batches.
 constexpr int kLines = 30000;
@@ -192,10 +192,10 @@ TEST(RecordCodes, CodeOfEachLineForwardAndBack) {
 }
 
 TEST(RecordCodes, LineEndsAtEveryPlaceOfABlock) {
-    // Lines of 7 to 47 bytes put each line feed at every place of a block of 16
-    // bytes, among bytes one bit or one away from a line feed and from 0x1A; then a 0x1A right
-    // after a line feed ends the input, with lines after it that are never read. Sixteen books,
-    // whose last lines differ by a byte each, put that 0x1A at every place too.
+    // Lines of 7 to 47 bytes put each line feed at every place of a block of 16 bytes, among
+    // bytes one bit or one away from a line feed and from 0x1A; then a 0x1A right after a line
+    // feed ends the input, with lines after it that are never read. Sixteen books, whose last
+    // lines differ by a byte each, put that 0x1A at every place too.
     const std::string neighbours = "\x0B\x08\x0E\x2A\x8A\x1B\x18\x1E\x3A\x9A\x09\x19";
     for (std::size_t shift = 0; shift < 16; ++shift) {
         std::string book;

@@ -201,18 +201,18 @@ TEST(EntryText, TakesEachTextExactlyInTheRoomItKeeps) {
         text.Assign(std::wstring_view(distinct).substr(distinct.size() - size));
         ASSERT_EQ(text.View(), distinct.substr(distinct.size() - size));
     }
-    EXPECT_TRUE(EntryText().Empty());
+    EXPECT_TRUE(EntryText().View().empty());
 
     EntryText other = L"Ст1";
     text.Swap(other);
     EXPECT_EQ(text.View(), L"Ст1");
-    EXPECT_TRUE(other.Empty());
+    EXPECT_TRUE(other.View().empty());
     EntryText copy = text;
     copy.Assign(L"копия");
     EXPECT_EQ(text.View(), L"Ст1");
     EXPECT_EQ(copy.View(), L"копия");
     text.Clear();
-    EXPECT_TRUE(text.Empty());
+    EXPECT_TRUE(text.View().empty());
 }
 
 TEST(Trace, EveryCallAsWritten) {

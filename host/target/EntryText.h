@@ -47,7 +47,6 @@ public:
         std::swap(m_size, other.m_size);
     }
 
-    bool Empty() const { return m_size == 0; }
     std::wstring_view View() const { return {m_chars.get(), m_size}; }
     operator std::wstring_view() const { return View(); }
 
