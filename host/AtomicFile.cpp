@@ -26,29 +26,48 @@ std::filesystem::path TemporaryPath(const std::filesystem::path& target, unsigne
 
 StreamedReplacement::StreamedReplacement(const std::filesystem::path& target, std::string& error)
     : m_target(target) {
-    m_file = CreateBeside(target, m_temporary, error);
-    if (!m_file)
+    Destination destination;
+    if (!FindDestination(target, destination, error)) {
         error = "cannot write " + target.u8string() + ": " + error;
+        return;
+    }
+    if (destination.through) {
+        m_file = std::move(destination.through);
+        m_through = true;
+        return;
+    }
+    m_actual = destination.actual;
+    m_file = CreateReplacement(m_actual, destination.exists, m_temporary, error);
+    if (!m_file) {
+        error = "cannot write " + target.u8string() + ": " + error;
+        return;
+    }
+    if (!m_temporary.empty())
+        m_guard.emplace(m_temporary);
 }
 
 StreamedReplacement::~StreamedReplacement() {
     if (!m_file)
         return;
     m_file.reset(); // closed first: Windows removes no open file
-    std::error_code ignored;
-    std::filesystem::remove(m_temporary, ignored);
+    if (!m_temporary.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove(m_temporary, ignored);
+    }
 }
 
 bool StreamedReplacement::Commit(std::string& error) {
-    std::error_code ignored;
-    if (!SyncAndClose(std::move(m_file))) {
-        error = "cannot write " + m_temporary.u8string() + ": " + LastErrorText();
-    } else if (!MoveOver(m_temporary, m_target)) {
-        error = "cannot replace " + m_target.u8string() + ": " + LastErrorText();
-    } else {
-        return true;
+    if (m_through) {
+        const bool flushed = std::fflush(m_file.get()) == 0;
+        const std::string reason = LastErrorText();
+        if (std::fclose(m_file.release()) == 0 && flushed)
+            return true;
+        error = "cannot write " + m_target.u8string() + ": " + (flushed ? LastErrorText() : reason);
+        return false;
     }
-    std::filesystem::remove(m_temporary, ignored);
+    if (PublishReplacement(std::move(m_file), m_temporary, m_actual))
+        return true;
+    error = "cannot replace " + m_target.u8string() + ": " + LastErrorText();
     return false;
 }
 

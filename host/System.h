@@ -20,6 +20,11 @@ std::vector<std::string> Utf8Arguments(int argc, char** argv);
 // Standard output and error carry UTF-8 bytes exactly as written.
 void PrepareConsole();
 
+// Under a limit on the process's address space, threads take their memory from the shared heap
+// and smaller stacks: the C library's own heap for each thread reserves 64 MiB up front, and
+// where that fails it tries again on every allocation, which makes a run crawl.
+void FitThreadsToAddressLimit();
+
 bool IsTerminal(std::FILE* stream);
 
 // Writes wide text to a console; false when the console refuses it.

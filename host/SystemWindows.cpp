@@ -39,6 +39,9 @@ void PrepareConsole() {
     ::_setmode(::_fileno(stderr), _O_BINARY);
 }
 
+// Windows has no limit on a process's address space to fit into.
+void FitThreadsToAddressLimit() {}
+
 bool IsTerminal(std::FILE* stream) {
     return ::_isatty(::_fileno(stream)) != 0;
 }

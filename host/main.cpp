@@ -4,6 +4,7 @@
 #include "SettingsFile.h"
 #include "Suggestion.h"
 #include "System.h"
+#include "system/Interruption.h"
 
 #include <CLI/CLI.hpp>
 
@@ -45,6 +46,8 @@ bool ReportUnknownCommand(const CLI::App& app, const std::string& word) {
 
 int Run(int argc, char** argv) {
     system::PrepareConsole();
+    system::HandleInterruptions();
+    system::FitThreadsToAddressLimit();
     const std::vector<std::string> arguments = system::Utf8Arguments(argc, argv);
     std::vector<char*> pointers;
     for (const std::string& argument : arguments)

@@ -137,7 +137,7 @@ TEST(SettingsFile, OnlyAFileLoadedForEditIsSaved) {
 
 TEST(SettingsFile, AFailedReplacementLeavesNoFileBehind) {
     test::TempDir dir;
-    // A folder in the file's place cannot be replaced by a file.
+    // A folder in the file's place is not replaced by a file.
     const std::filesystem::path path = dir.Path() / "settings.ini";
     std::filesystem::create_directory(path);
     dir.Write("settings.ini/inside", "");
@@ -146,8 +146,7 @@ TEST(SettingsFile, AFailedReplacementLeavesNoFileBehind) {
     file.WriteInt(L"CodeStartPos", 6);
     std::string error;
     EXPECT_FALSE(file.Save(error));
-    EXPECT_EQ(error.find("cannot write settings file " + path.u8string() + ": cannot replace"), 0u)
-        << error;
+    EXPECT_EQ(error.find("cannot write settings file " + path.u8string() + ": "), 0u) << error;
     EXPECT_EQ(FilesIn(dir.Path()), (std::set<std::string>{"settings.ini", "settings.ini.lock"}));
 }
 

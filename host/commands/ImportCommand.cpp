@@ -15,10 +15,12 @@
 #include "TargetRelay.h"
 #include "Text.h"
 
+#include <atomic>
 #include <future>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <system_error>
 
 namespace mv72::host {
 
@@ -128,6 +130,21 @@ std::optional<std::vector<std::wstring>> InputPaths(const Options& options,
     return paths;
 }
 
+// A report file replaces the old one only after a run that succeeded, as build tools expect of
+// their outputs; what is written through (a device, a pipe) is out already.
+int FinishOutputFile(system::StreamedReplacement& file, const std::string& name, int status) {
+    if (status != kOk && !file.WritesThrough()) {
+        std::cerr << "mv72-host: " << name << " left as it was, since the run failed\n";
+        return status;
+    }
+    std::string error;
+    if (!file.Commit(error)) {
+        std::cerr << "mv72-host: error: " << error << '\n';
+        return kFailed;
+    }
+    return status;
+}
+
 } // namespace
 
 int RunImport(const Options& options) {
@@ -176,7 +193,7 @@ int RunImport(const Options& options) {
     ProgressBar progress;
     // A report on the terminal that shows the bar takes the bar off before each of its pieces.
     err.beforeWrite = [&progress] { progress.Clear(); };
-    if (!outputFile && system::IsTerminal(stdout))
+    if (system::IsTerminal(outputFile ? outputFile->File() : stdout))
         out.beforeWrite = err.beforeWrite;
     std::vector<std::unique_ptr<ReportWriter>> reports;
     try {
@@ -197,16 +214,26 @@ int RunImport(const Options& options) {
     // The host's own look at each file's bytes runs beside the import; the reports hear of it
     // with the file's summary.
     std::future<Inspection> inspection;
+    std::atomic<bool> stopInspection{false};
     std::uint64_t warnings = 0;
     target.onBeginFile = [&](FileSummary& file) {
         const std::filesystem::path path = std::filesystem::u8path(Utf8(file.path));
         if (!inputPath.empty() && file.path == inputPath)
             file.path = kStandardInputName;
-        inspection = std::async(std::launch::async, [path] { return Inspect(path); });
+        stopInspection = false;
+        const auto inspect = [path, &stopInspection] { return Inspect(path, stopInspection); };
+        try {
+            inspection = std::async(std::launch::async, inspect);
+        } catch (const std::system_error&) {
+            inspection = std::async(std::launch::deferred, inspect); // no thread to spare
+        }
     };
     target.onEndFile = [&](FileSummary& file) {
         if (!inspection.valid())
             return;
+        // The plug-in could not read the file: nothing it imported is left to look at.
+        if (file.status == FileStatus::CannotOpen)
+            stopInspection = true;
         Inspection found = inspection.get();
         file.warnings = std::move(found.warnings);
         file.readError = std::move(found.readError);
@@ -230,25 +257,20 @@ int RunImport(const Options& options) {
     target.Finish(failure.has_value());
     const bool outWritten = out.Flush(), errWritten = err.Flush();
 
+    int status = target.AllImported() ? kOk : kFailed;
     if (failure) {
         ReportPluginFailure(failedIn, *failure);
-        return kFailed;
-    }
-    if (!outWritten || !errWritten) {
+        status = kFailed;
+    } else if (!outWritten || !errWritten) {
         std::cerr << "mv72-host: error: cannot write the report: "
                   << (outWritten ? err.Error() : out.Error()) << '\n';
-        return kFailed;
+        status = kFailed;
+    } else if (options.strict && (warnings != 0 || target.Refusals() != 0)) {
+        status = kFailed;
     }
-    if (outputFile) {
-        std::string error;
-        if (!outputFile->Commit(error)) {
-            std::cerr << "mv72-host: error: " << error << '\n';
-            return kFailed;
-        }
-    }
-    if (options.strict && (warnings != 0 || target.Refusals() != 0))
-        return kFailed;
-    return target.AllImported() ? kOk : kFailed;
+    if (outputFile)
+        status = FinishOutputFile(*outputFile, options.output, status);
+    return status;
 }
 
 } // namespace mv72::host

@@ -1,10 +1,10 @@
 #include "InputFiles.h"
 
-#include "AtomicFile.h"
 #include "FileAccess.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <memory>
+#include <vector>
 
 namespace mv72::host {
 
@@ -16,59 +16,49 @@ constexpr std::size_t kChunk = std::size_t(1) << 16;
 
 StandardInputCopy::StandardInputCopy(std::string& error) {
     system::ReadStandardInputAsBytes();
-    std::error_code failure;
-    const std::filesystem::path folder = std::filesystem::temp_directory_path(failure);
-    if (failure) {
-        error = "no folder for temporary files: " + failure.message();
+    m_file.emplace("mv72-stdin", system::TemporaryFile::Reach::ByName, error);
+    std::FILE* const file = m_file->File();
+    if (!file)
         return;
-    }
-    std::filesystem::path path;
-    system::FilePtr file = system::CreateBeside(folder / "mv72-stdin", path, error);
-    if (!file) {
-        error = "cannot create " + path.u8string() + ": " + error;
-        return;
-    }
-    m_path = path; // removed from here on
     std::vector<char> chunk(kChunk);
     std::size_t read;
     while ((read = std::fread(chunk.data(), 1, chunk.size(), stdin)) != 0) {
-        if (std::fwrite(chunk.data(), 1, read, file.get()) != read)
+        if (std::fwrite(chunk.data(), 1, read, file) != read)
             break;
     }
     const bool inputFailed = std::ferror(stdin) != 0;
-    const bool copied = !inputFailed && std::fflush(file.get()) == 0 && !std::ferror(file.get());
-    const std::string reason = system::LastErrorText();
-    if (std::fclose(file.release()) != 0 || !copied)
+    if (inputFailed || std::fflush(file) != 0 || std::ferror(file)) {
         error = (inputFailed ? "cannot read standard input: "
-                             : "cannot write " + path.u8string() + ": ") +
-                reason;
-    if (!error.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove(m_path, ignored);
-        m_path.clear();
-    }
-}
-
-StandardInputCopy::~StandardInputCopy() {
-    if (m_path.empty())
+                             : "cannot copy standard input to a temporary file in " +
+                                   m_file->Folder().u8string() + ": ") +
+                system::LastErrorText();
         return;
-    std::error_code ignored;
-    std::filesystem::remove(m_path, ignored);
+    }
+    m_path = m_file->Path();
 }
 
-Inspection Inspect(const std::filesystem::path& path) {
+Inspection Inspect(const std::filesystem::path& path, const std::atomic<bool>& stop) {
     Inspection found;
-    const system::FilePtr file = system::OpenForReading(path, found.readError);
+    std::uint64_t left = 0;
+    const system::FilePtr file = system::OpenRegularFile(path, left, found.readError);
     if (!file)
         return found;
     FieldBookInspector inspector(
         [&found](const FieldBookWarning& warning) { found.warnings.push_back(warning); });
     std::vector<char> chunk(kChunk);
     std::size_t read;
-    while ((read = std::fread(chunk.data(), 1, chunk.size(), file.get())) != 0)
+    while (left > 0 && !stop.load(std::memory_order_relaxed) &&
+           (read = std::fread(chunk.data(), 1, std::size_t(std::min<std::uint64_t>(left, kChunk)),
+                              file.get())) != 0) {
         inspector.Feed(chunk.data(), read);
+        left -= read;
+    }
     if (std::ferror(file.get())) {
         found.readError = system::LastErrorText();
+        return found;
+    }
+    if (stop.load()) {
+        found.warnings.clear(); // about bytes the plug-in did not take
         return found;
     }
     inspector.Finish();

@@ -3,8 +3,11 @@
 #pragma once
 
 #include "FieldBookInspector.h"
+#include "system/TemporaryFile.h"
 
+#include <atomic>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,18 +16,17 @@ namespace mv72::host {
 // What reports call standard input.
 inline constexpr wchar_t kStandardInputName[] = L"<stdin>";
 
-// Standard input copied to a new temporary file, which is removed with the object.
+// Standard input copied to a new temporary file, which is gone with the object.
 class StandardInputCopy {
 public:
     // On failure Path() is empty and `error` says why.
     explicit StandardInputCopy(std::string& error);
-    StandardInputCopy(const StandardInputCopy&) = delete;
-    StandardInputCopy& operator=(const StandardInputCopy&) = delete;
-    ~StandardInputCopy();
 
+    // The name under which the plug-in opens the copy.
     const std::filesystem::path& Path() const { return m_path; }
 
 private:
+    std::optional<system::TemporaryFile> m_file;
     std::filesystem::path m_path;
 };
 
@@ -34,7 +36,9 @@ struct Inspection {
     std::string readError;
 };
 
-// Reads the file in chunks through a FieldBookInspector.
-Inspection Inspect(const std::filesystem::path& path);
+// Reads a regular file in chunks through a FieldBookInspector, up to the size it had when
+// opened, and stops early once `stop` is set (the plug-in gave up on the file). Anything else
+// (a pipe, a device) is not read: its bytes are the plug-in's alone.
+Inspection Inspect(const std::filesystem::path& path, const std::atomic<bool>& stop);
 
 } // namespace mv72::host

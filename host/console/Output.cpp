@@ -2,6 +2,9 @@
 
 #include "ConsoleStream.h"
 #include "FileAccess.h"
+#include "system/Interruption.h"
+
+#include <system_error>
 
 namespace mv72::host {
 
@@ -24,9 +27,18 @@ Output& Output::operator<<(int value) {
 }
 
 void Output::HandOff() {
-    if (beforeWrite) {
+    if (beforeWrite || m_writesHere) {
         Flush();
         return;
+    }
+    if (!m_writer.joinable()) {
+        try {
+            m_writer = std::thread([this] { RunWriter(); });
+        } catch (const std::system_error&) {
+            m_writesHere = true; // no thread to spare: the caller writes
+            Flush();
+            return;
+        }
     }
     std::unique_lock<std::mutex> lock(m_mutex);
     m_changed.wait(lock, [this] { return !m_busy; });
@@ -37,8 +49,6 @@ void Output::HandOff() {
     m_leaving.swap(m_buffer);
     m_buffer.clear();
     m_busy = true;
-    if (!m_writer.joinable())
-        m_writer = std::thread([this] { RunWriter(); });
     lock.unlock();
     m_changed.notify_all();
 }
@@ -81,6 +91,9 @@ bool Output::Flush() {
 bool Output::WriteOut(const std::string& text, std::string& error) {
     const bool written = text.empty() || WriteText(m_file, text);
     if (std::fflush(m_file) != 0 || !written) {
+        // Its reader is gone (`| head`): nothing more can be said to anyone.
+        if (system::WriteHitClosedPipe(m_file))
+            system::EndForClosedOutput();
         error = system::LastErrorText();
         return false;
     }

@@ -74,6 +74,7 @@ private:
     bool m_failed = false;
     std::string m_error;
     std::thread m_writer;
+    bool m_writesHere = false; // no writer thread could be started
 };
 
 } // namespace mv72::host

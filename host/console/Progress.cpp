@@ -3,6 +3,7 @@
 #include "ConsoleStream.h"
 #include "System.h"
 #include "Text.h"
+#include "system/Interruption.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -96,14 +97,24 @@ void ProgressBar::Show(const std::wstring& path, float percent) {
     const int whole = percent < 0 ? 0 : percent > 100 ? 100 : int(percent);
     if (!m_enabled || (whole == m_shown && path == m_path))
         return;
+    const system::TerminalWriting writing;
+    if (!writing)
+        return;
+    if (m_shown < 0) // an interruption takes the bar off too
+        system::SetTerminalCleanup(ProgressClearing(m_terminal));
     m_shown = whole;
     m_path = path;
     WriteText(stderr, ProgressLine(Utf8(path), whole, m_terminal));
 }
 
 void ProgressBar::Clear() {
-    if (m_enabled && m_shown >= 0)
-        WriteText(stderr, ProgressClearing(m_terminal));
+    if (m_enabled && m_shown >= 0) {
+        const system::TerminalWriting writing;
+        if (writing) {
+            system::SetTerminalCleanup({});
+            WriteText(stderr, ProgressClearing(m_terminal));
+        }
+    }
     m_shown = -1;
 }
 

@@ -17,8 +17,12 @@ struct CloseFile {
 // An open stream, closed when it goes.
 using FilePtr = std::unique_ptr<std::FILE, CloseFile>;
 
-// Opens `path` for reading bytes; null with the system's reason in `error` when it cannot.
-FilePtr OpenForReading(const std::filesystem::path& path, std::string& error);
+// Opens `path` for reading bytes when it is a regular file, without waiting for anything. What
+// is no regular file (a pipe, a device) is not opened at all, since its bytes cannot be read a
+// second time: reading them would take them from the plug-in, or never end. Null then, with
+// `error` empty, or with the system's reason when the file cannot be opened; `size` is the
+// file's size when it was opened.
+FilePtr OpenRegularFile(const std::filesystem::path& path, std::uint64_t& size, std::string& error);
 
 // Creates `path` for writing bytes, failing when it exists; null with the reason in `error`.
 FilePtr CreateNew(const std::filesystem::path& path, std::string& error);

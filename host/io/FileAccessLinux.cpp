@@ -8,10 +8,32 @@
 
 namespace mv72::host::system {
 
-FilePtr OpenForReading(const std::filesystem::path& path, std::string& error) {
-    FilePtr file(std::fopen(path.c_str(), "rb"));
-    if (!file)
+FilePtr OpenRegularFile(const std::filesystem::path& path, std::uint64_t& size,
+                        std::string& error) {
+    struct stat status;
+    if (::stat(path.c_str(), &status) != 0) {
         error = LastErrorText();
+        return nullptr;
+    }
+    if (!S_ISREG(status.st_mode))
+        return nullptr;
+    // What was a file a moment ago may be a pipe now: opened without waiting, and looked at again.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = LastErrorText();
+        return nullptr;
+    }
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return nullptr;
+    }
+    FilePtr file(::fdopen(fd, "rb"));
+    if (!file) {
+        error = LastErrorText();
+        ::close(fd);
+        return nullptr;
+    }
+    size = std::uint64_t(status.st_size);
     return file;
 }
 

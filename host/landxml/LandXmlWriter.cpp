@@ -7,6 +7,7 @@
 #include <cmath>
 #include <istream>
 #include <ostream>
+#include <stdexcept>
 
 namespace mv72::host::landxml {
 namespace {
@@ -57,6 +58,7 @@ void LandXmlWriter::BeginFile(const std::string& path) {
     if (inFile_)
         EndFile();
     inFile_ = true;
+    path_ = path;
     out_ << "  <Survey>\n"
          << "    <SurveyHeader name=\"" << Escaped(path) << "\"/>\n"
          << "    <Equipment/>\n";
@@ -126,11 +128,14 @@ void LandXmlWriter::EndFile() {
         scratch_.clear();
         scratch_.seekg(0);
         char buffer[4096];
-        for (std::size_t left = scratchSize_; left > 0 && scratch_;) {
+        std::size_t left = scratchSize_;
+        while (left > 0 && scratch_) {
             scratch_.read(buffer, std::streamsize(std::min(left, sizeof buffer)));
             out_.write(buffer, scratch_.gcount());
             left -= std::size_t(scratch_.gcount());
         }
+        if (left > 0) // the points would be missing from a document that looks whole
+            throw std::runtime_error("the points of " + path_ + " could not be read back");
         out_ << "  </CgPoints>\n";
         scratch_.clear();
         scratch_.seekp(0);

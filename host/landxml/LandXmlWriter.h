@@ -82,6 +82,7 @@ private:
     std::ostream& out_;
     std::iostream& scratch_;
     std::size_t scratchSize_ = 0;
+    std::string path_;                    // of the file begun last
     std::vector<std::string> groupNames_; // names in the current CgPoints group
     bool inFile_ = false;
     bool inSetup_ = false;

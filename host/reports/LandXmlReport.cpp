@@ -3,7 +3,8 @@
 // so memory stays independent of the files' size.
 #include "Reports.h"
 
-#include "AtomicFile.h"
+#include "FileAccess.h"
+#include "system/TemporaryFile.h"
 #include "Text.h"
 #include "Wording.h"
 #include "landxml/LandXmlWriter.h"
@@ -11,10 +12,10 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
+#include <optional>
 #include <ostream>
 #include <streambuf>
-#include <system_error>
+#include <stdexcept>
 
 namespace mv72::host {
 
@@ -44,27 +45,59 @@ private:
     Output& m_out;
 };
 
-// A file of this process's own in the temporary folder, removed when done.
-class ScratchFile {
+// The points' scratch stream: a temporary file of this process's own, which goes with it. A
+// write or read that fails ends the run with the folder's name, rather than leaving points out.
+class ScratchFile final : public std::streambuf {
 public:
-    ScratchFile()
-        : m_path(system::TemporaryPath(
-              std::filesystem::temp_directory_path() / "mv72-host-landxml-points", 0)) {
-        m_stream.open(m_path, std::ios::in | std::ios::out | std::ios::trunc | std::ios::binary);
-        if (!m_stream)
-            throw std::system_error(errno, std::generic_category(),
-                                    "cannot create " + m_path.u8string());
-    }
-    ~ScratchFile() {
-        m_stream.close();
-        std::error_code ignored;
-        std::filesystem::remove(m_path, ignored);
+    ScratchFile() : m_stream(this) {
+        std::string error;
+        m_file.emplace("mv72-host-landxml-points", system::TemporaryFile::Reach::ThisProcess,
+                       error);
+        if (!m_file->File())
+            throw std::runtime_error(error);
+        m_stream.exceptions(std::ios::badbit); // what this buffer throws reaches the report
     }
     std::iostream& Stream() { return m_stream; }
 
+protected:
+    int_type overflow(int_type c) override {
+        if (traits_type::eq_int_type(c, traits_type::eof()))
+            return traits_type::not_eof(c);
+        const char byte = traits_type::to_char_type(c);
+        return xsputn(&byte, 1) == 1 ? c : traits_type::eof();
+    }
+    std::streamsize xsputn(const char* text, std::streamsize count) override {
+        if (std::fwrite(text, 1, std::size_t(count), m_file->File()) != std::size_t(count))
+            Fail("write");
+        return count;
+    }
+    std::streamsize xsgetn(char* text, std::streamsize count) override {
+        const std::size_t read = std::fread(text, 1, std::size_t(count), m_file->File());
+        if (read != std::size_t(count) && std::ferror(m_file->File()))
+            Fail("read");
+        return std::streamsize(read);
+    }
+    int_type underflow() override { return traits_type::eof(); } // read only in blocks
+    // The writer only goes back to the beginning, to read what it wrote, and then to write anew.
+    pos_type seekoff(off_type offset, std::ios::seekdir way, std::ios::openmode which) override {
+        return way == std::ios::beg ? seekpos(pos_type(offset), which) : pos_type(off_type(-1));
+    }
+    pos_type seekpos(pos_type position, std::ios::openmode) override {
+        if (std::fflush(m_file->File()) != 0)
+            Fail("write");
+        if (off_type(position) != 0 || std::fseek(m_file->File(), 0, SEEK_SET) != 0)
+            return pos_type(off_type(-1));
+        return position;
+    }
+
 private:
-    std::filesystem::path m_path;
-    std::fstream m_stream;
+    [[noreturn]] void Fail(const char* what) {
+        throw std::runtime_error(std::string("cannot ") + what + " the points' scratch file in " +
+                                 m_file->Folder().u8string() + ": " + system::LastErrorText());
+    }
+
+    std::optional<system::TemporaryFile> m_file;
+    std::iostream m_stream;
 };
 
 std::optional<double> Value(const Entry& entry, Field field) {

@@ -50,8 +50,9 @@ std::optional<std::string> RecordCodes::CodeOf(int line) {
 
 std::optional<std::string> RecordCodes::Read(int line) {
     if (!m_file || line < m_next) {
-        std::string ignored; // a file that cannot be read simply gives no codes
-        m_file = system::OpenForReading(std::filesystem::u8path(Utf8(m_path)), ignored);
+        std::string ignored;    // a file that cannot be read simply gives no codes
+        std::uint64_t size = 0; // a line ends the reading; a file is read only when regular
+        m_file = system::OpenRegularFile(std::filesystem::u8path(Utf8(m_path)), size, ignored);
         m_chunk.resize(kChunk);
         m_at = m_size = 0;
         m_next = 0;

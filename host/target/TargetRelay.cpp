@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <system_error>
 
 namespace mv72::host {
 
@@ -85,10 +86,16 @@ private:
 
 } // namespace
 
-TargetRelay::TargetRelay(HostImportTarget& target)
-    : m_target(target), m_queue(kBatchesInFlight), m_filling(m_queue.Empty()),
-      m_thread([this] { Run(); }) {
+TargetRelay::TargetRelay(HostImportTarget& target, Threading threading)
+    : m_target(target), m_queue(kBatchesInFlight), m_filling(m_queue.Empty()) {
     Grow(0);
+    if (threading == Threading::Own) {
+        try {
+            m_thread = std::thread([this] { Run(); });
+        } catch (const std::system_error&) {
+            // Without a thread to spare the calls are replayed all the same, only later.
+        }
+    }
 }
 
 TargetRelay::~TargetRelay() {
@@ -107,7 +114,8 @@ void TargetRelay::Finish() {
     m_finished = true;
     HandOver(true);
     m_queue.Close();
-    m_thread.join();
+    if (m_thread.joinable())
+        m_thread.join();
     if (m_failure)
         std::rethrow_exception(m_failure);
 }
@@ -152,6 +160,11 @@ void TargetRelay::HandOver(bool always) {
     if (!always && used < kBatchBytes)
         return;
     m_filling->used = used;
+    if (!m_thread.joinable()) {
+        ReplayGuarded(*m_filling);
+        m_at = m_filling->bytes.get();
+        return;
+    }
     m_queue.PushFull(std::move(m_filling));
     m_filling = m_queue.Empty();
     m_at = m_end = m_filling->bytes.get();
@@ -160,17 +173,21 @@ void TargetRelay::HandOver(bool always) {
 
 void TargetRelay::Run() {
     while (std::unique_ptr<Batch> batch = m_queue.PopFull()) {
-        if (!m_failure) {
-            try {
-                Replay(*batch);
-            } catch (...) {
-                m_failure = std::current_exception();
-            }
-        }
+        ReplayGuarded(*batch);
         // The plug-in's thread writes this batch next; it takes the lines faster from memory.
         DropFromCaches(batch->bytes.get(), batch->used);
         batch->used = 0;
         m_queue.PushEmpty(std::move(batch));
+    }
+}
+
+void TargetRelay::ReplayGuarded(const Batch& batch) {
+    if (m_failure)
+        return;
+    try {
+        Replay(batch);
+    } catch (...) {
+        m_failure = std::current_exception();
     }
 }
 

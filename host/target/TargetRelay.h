@@ -23,7 +23,12 @@ class TargetRelay final : public Plugin::IImportTarget,
                           public Plugin::IImportTargetExtension,
                           private ConversionWatcher {
 public:
-    explicit TargetRelay(HostImportTarget& target);
+    enum class Threading {
+        Own,    // replays on a thread of its own
+        Inline, // replays each batch as it is handed over, on the plug-in's thread
+    };
+    // Replays inline when no thread can be started.
+    explicit TargetRelay(HostImportTarget& target, Threading threading = Threading::Own);
     // Finishes, if Finish did not.
     ~TargetRelay();
     TargetRelay(const TargetRelay&) = delete;
@@ -88,6 +93,8 @@ private:
     // Hands the batch being filled to the replay once it is large enough (or always).
     void HandOver(bool always);
     void Replay(const Batch& batch);
+    // Replays a batch, or keeps what the target threw instead.
+    void ReplayGuarded(const Batch& batch);
     void Run();
 
     HostImportTarget& m_target;
@@ -97,7 +104,7 @@ private:
     char* m_end = nullptr;
     std::exception_ptr m_failure; // written by the replay thread, read after joining it
     bool m_finished = false;
-    std::thread m_thread;
+    std::thread m_thread; // none when inline
 };
 
 } // namespace mv72::host

@@ -1,0 +1,68 @@
+#include "system/TemporaryFile.h"
+
+#include "AtomicFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace mv72::host::system {
+
+TemporaryFile::TemporaryFile(std::string_view stem, Reach reach, std::string& error) {
+    std::error_code failure;
+    m_folder = std::filesystem::temp_directory_path(failure);
+    if (failure) {
+        error = "no folder for temporary files: " + failure.message();
+        return;
+    }
+    const auto Failed = [&](const std::string& reason) {
+        error = "cannot create a temporary file in " + m_folder.u8string() + ": " + reason;
+    };
+    const int fd = ::open(m_folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        m_file.reset(::fdopen(fd, "w+b"));
+        if (!m_file) {
+            Failed(std::strerror(errno));
+            ::close(fd);
+            return;
+        }
+        if (reach == Reach::ByName)
+            m_path = "/proc/self/fd/" + std::to_string(fd);
+        return;
+    }
+    // A file system without unnamed files: a named one, unlinked at once when no one else opens
+    // it by name.
+    std::filesystem::path path;
+    int named = -1;
+    for (unsigned attempt = 0; named < 0 && attempt < 100; ++attempt) {
+        path = TemporaryPath(m_folder / std::string(stem), attempt);
+        named = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (named < 0 && errno != EEXIST)
+            break;
+    }
+    if (named >= 0)
+        m_file.reset(::fdopen(named, "w+b"));
+    if (!m_file) {
+        Failed(std::strerror(errno));
+        if (named >= 0) {
+            ::close(named);
+            ::unlink(path.c_str());
+        }
+        return;
+    }
+    if (reach == Reach::ThisProcess) {
+        ::unlink(path.c_str());
+        return;
+    }
+    m_path = m_named = path;
+    m_guard.emplace(path);
+}
+
+TemporaryFile::~TemporaryFile() {
+    m_file.reset();
+    if (!m_named.empty())
+        ::unlink(m_named.c_str());
+}
+
+} // namespace mv72::host::system

@@ -1,0 +1,62 @@
+#include "system/TemporaryFile.h"
+
+#include "AtomicFile.h"
+
+#include <windows.h>
+
+#include <fcntl.h>
+#include <io.h>
+
+namespace mv72::host::system {
+
+TemporaryFile::TemporaryFile(std::string_view stem, Reach reach, std::string& error) {
+    std::error_code failure;
+    m_folder = std::filesystem::temp_directory_path(failure);
+    if (failure) {
+        error = "no folder for temporary files: " + failure.message();
+        return;
+    }
+    // A file that other readers open by name cannot be one that goes when its handle closes:
+    // they would have to allow its deletion.
+    const DWORD gone = reach == Reach::ThisProcess ? FILE_FLAG_DELETE_ON_CLOSE : 0;
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    std::filesystem::path path;
+    for (unsigned attempt = 0; handle == INVALID_HANDLE_VALUE && attempt < 100; ++attempt) {
+        path = TemporaryPath(m_folder / std::string(stem), attempt);
+        handle = ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               CREATE_NEW, FILE_ATTRIBUTE_TEMPORARY | gone, nullptr);
+        if (handle == INVALID_HANDLE_VALUE && ::GetLastError() != ERROR_FILE_EXISTS)
+            break;
+    }
+    if (handle == INVALID_HANDLE_VALUE) {
+        error = "cannot create a temporary file in " + m_folder.u8string() + ": Windows error " +
+                std::to_string(::GetLastError());
+        return;
+    }
+    const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDWR | _O_BINARY);
+    if (fd < 0) {
+        ::CloseHandle(handle);
+    } else {
+        m_file.reset(::_fdopen(fd, "w+b"));
+        if (!m_file)
+            ::_close(fd);
+    }
+    if (!m_file) {
+        error = "cannot create a temporary file in " + m_folder.u8string() + ": " + LastErrorText();
+        ::DeleteFileW(path.c_str());
+        return;
+    }
+    if (reach == Reach::ByName) {
+        m_path = m_named = path;
+        m_guard.emplace(path);
+    }
+}
+
+TemporaryFile::~TemporaryFile() {
+    m_file.reset();
+    if (!m_named.empty())
+        ::DeleteFileW(m_named.c_str());
+}
+
+} // namespace mv72::host::system
