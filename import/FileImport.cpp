@@ -13,7 +13,8 @@ namespace mv72 {
 
 namespace {
 
-// Everything a file's import holds in memory: its text, and buffers for its longest line.
+// Everything a file's import holds in memory: its text, and buffers for the most characters a
+// line decodes to (a line of a million NUL bytes decodes to none).
 struct LoadedFile {
     platform::ByteBuffer text;
     LineCount count;

@@ -5,6 +5,7 @@
 
 #include "platform/Platform.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string_view>
 
@@ -23,16 +24,23 @@ inline std::string_view TakeLine(std::string_view& text) noexcept {
 
 struct LineCount {
     std::size_t lines = 0;
-    std::size_t longest = 0; // bytes in the longest line
+    // The most characters a line decodes to: decoding stops at a line's first NUL, so a line
+    // counts only its bytes before that.
+    std::size_t longest = 0;
 };
 
 inline LineCount CountLines(std::string_view text) noexcept {
     LineCount count;
     while (!text.empty()) {
-        const std::size_t length = TakeLine(text).size();
+        const std::string_view line = TakeLine(text);
         ++count.lines;
-        if (length > count.longest)
-            count.longest = length;
+        // Only a line longer than the longest so far is looked into for a NUL, and only up to
+        // it: a file without NUL bytes costs next to nothing more.
+        if (line.size() > count.longest) {
+            const char* nul = platform::FindByte(line.data(), line.size(), '\0');
+            count.longest =
+                nul ? std::max(count.longest, std::size_t(nul - line.data())) : line.size();
+        }
     }
     return count;
 }

@@ -33,7 +33,8 @@ bool ReadText(std::FILE* file, ByteBuffer& text);
 
 // Decodes one line from the OEM code page into `decoded`, up to its first NUL byte;
 // unmappable bytes become the default character, and a failed conversion gives the empty
-// text. Allocates nothing when `decoded` has room for as many characters as `bytes` has.
+// text. Allocates nothing when `decoded` has room for as many characters as `bytes` has
+// before its first NUL.
 void DecodeOemLine(std::string_view bytes, std::wstring& decoded);
 
 // The first `byte` in [data, data + size), or null; memchr, where the C library's is fast.

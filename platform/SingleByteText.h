@@ -2,6 +2,8 @@
 // characters.
 #pragma once
 
+#include "platform/Platform.h"
+
 #include <array>
 #include <cstddef>
 #include <string>
@@ -11,10 +13,15 @@ namespace mv72::platform {
 
 using ByteChars = std::array<wchar_t, 256>;
 
-// Decodes `bytes` up to the first NUL into the start of `decoded`, which it makes at least as
-// long as `bytes`; returns how many characters that gave. One pass finds the NUL and decodes.
+// Decodes `bytes` up to the first NUL into the start of `decoded`; returns how many characters
+// that gave. Allocates nothing when `decoded` has room for that many characters.
 inline std::size_t DecodeSingleByte(std::string_view bytes, const ByteChars& chars,
                                     std::wstring& decoded) {
+    // Where the whole line fits, one pass finds the NUL and decodes. A line longer than the room
+    // is cut at its first NUL first: room made for what the lines decode to then holds it.
+    if (bytes.size() > decoded.capacity())
+        if (const char* nul = FindByte(bytes.data(), bytes.size(), '\0'))
+            bytes = bytes.substr(0, std::size_t(nul - bytes.data()));
     if (decoded.size() < bytes.size())
         decoded.resize(bytes.size());
     wchar_t* const begin = decoded.data();

@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <locale>
+#include <utility>
 #include <vector>
 
 #if !defined(_WIN32)
@@ -30,6 +31,7 @@ namespace mv72::test {
 namespace {
 
 using host::Utf8;
+using namespace std::string_literals;
 
 TEST(Enumerator, EmptyContainer) {
     const std::vector<int> empty;
@@ -262,6 +264,40 @@ TEST(ByteSearch, FirstOfTheByteAtEveryPlace) {
     }
 }
 
+struct LineCountCase {
+    const char* name;
+    std::string bytes;
+    std::size_t lines;
+    std::size_t longest; // the most characters a line decodes to
+};
+
+class LineCounting : public ::testing::TestWithParam<LineCountCase> {};
+
+// The import reserves for the longest line: what it decodes to, which ends at its first NUL,
+// not its bytes.
+TEST_P(LineCounting, LongestIsWhatALineDecodesTo) {
+    const LineCountCase& c = GetParam();
+    const LineCount count = CountLines(c.bytes);
+    EXPECT_EQ(count.lines, c.lines);
+    EXPECT_EQ(count.longest, c.longest);
+}
+
+const std::string kNuls(1000, '\0');
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, LineCounting,
+    ::testing::Values(LineCountCase{"Empty", "", 0, 0},
+                      LineCountCase{"CrLfNotCounted", "abc\r\nde\r\n", 2, 3},
+                      LineCountCase{"LoneCrCounted", "ab\rc\n", 1, 4},
+                      LineCountCase{"NulLineBetweenRecords", "abc\r\n" + kNuls + "\r\nxy", 3, 3},
+                      LineCountCase{"NulLineLast", "abc\n" + kNuls, 2, 3},
+                      LineCountCase{"TextBeforeTheNul", "abcd" + kNuls + "\nxy\n", 2, 4},
+                      LineCountCase{"NulInEveryLine", "a\0bcdef\nxy\0z\n\0\n"s, 3, 2},
+                      LineCountCase{"LongerLineAfterANulLine", kNuls + "\n" + std::string(5, 'x'),
+                                    2, 5},
+                      LineCountCase{"NulsOnlyAfterTheLongest", "abcdef\nab\0\0\n\0\n"s, 3, 6}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 std::wstring Decoded(std::string_view bytes) {
     std::wstring decoded = L"previous line";
     platform::DecodeOemLine(bytes, decoded);
@@ -273,6 +309,23 @@ TEST(OemDecoding, Code866) {
               L"A\u0410\u042F\u0430\u043F\u0440\u044F\u0401\u0451\u00B0\u2116\u2502");
     EXPECT_EQ(Decoded(std::string_view("ab\0cd", 5)), L"ab");
     EXPECT_EQ(Decoded(""), L"");
+}
+
+// A line longer than the room made for it decodes in that room when its text before the first
+// NUL fits: the room is made for what lines decode to.
+TEST(OemDecoding, LineOfNulsNeedsNoMoreRoomThanItsText) {
+    std::wstring decoded;
+    decoded.reserve(4);
+    const wchar_t* const room = decoded.data();
+    const std::size_t capacity = decoded.capacity();
+    const std::pair<std::string, std::wstring> lines[] = {
+        {"abcd" + kNuls, L"abcd"}, {"ab" + kNuls + "cdefgh", L"ab"}, {kNuls, L""}};
+    for (const auto& [bytes, text] : lines) {
+        platform::DecodeOemLine(bytes, decoded);
+        EXPECT_EQ(decoded, text);
+        EXPECT_EQ(decoded.data(), room);
+        EXPECT_EQ(decoded.capacity(), capacity);
+    }
 }
 
 #if !defined(_WIN32)

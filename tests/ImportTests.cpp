@@ -5,13 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 
 #if !defined(_WIN32)
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace mv72::test {
@@ -106,6 +111,10 @@ INSTANTIATE_TEST_SUITE_P(
                     std::string("S|A\0B|00000||||||\r\n", 19) + T,
                     2,
                     {"BeginStation(B)"}},
+        ReadingCase{"LineOfNulsBetweenRecords",
+                    S + "\r\n" + std::string(1 << 20, '\0') + "\r\n" + T,
+                    3,
+                    {"BeginStation(A)", "BeginStation(B)"}},
         ReadingCase{"NulAfterARecord",
                     std::string("S|A|00000||||||\0|x|y\r\n", 22),
                     1,
@@ -199,6 +208,46 @@ TEST(ImportFile, PipeWithoutWriterIsAnEmptyFile) {
     RecordingTarget target;
     plugin->Import(&files, &target);
     EXPECT_EQ(target.Data(), (Calls{kUnknownFormat}));
+}
+
+// The address space the process has mapped, in bytes.
+std::uintmax_t MappedBytes() {
+    std::ifstream statm("/proc/self/statm");
+    std::uintmax_t pages = 0;
+    statm >> pages;
+    return pages * std::uintmax_t(::sysconf(_SC_PAGESIZE));
+}
+
+// Memory is reserved for what lines decode to, not for their bytes: a line of NUL bytes (what
+// a crash can leave in a file written in place) costs no more than the file's own bytes. The
+// import runs in a child process whose address space takes the file and as much again; the
+// line's bytes in wide characters would not fit, and would give message 101.
+TEST(ImportFile, LineOfNulBytesNeedsNoRoomBeyondTheFile) {
+    constexpr std::uintmax_t kNulBytes = 64 << 20;
+    TempDir dir;
+    const auto path = dir.Write("crashed.txt", "");
+    std::filesystem::resize_file(path, kNulBytes); // sparse: no disk space
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::app);
+        out << "\r\n" << FieldBook({Station("A"), Station("B")});
+    }
+    auto plugin = NewPlugin();
+    EXPECT_EXIT(
+        {
+            rlimit limit{};
+            ::getrlimit(RLIMIT_AS, &limit);
+            limit.rlim_cur = std::min<rlim_t>(MappedBytes() + 2 * kNulBytes, limit.rlim_max);
+            if (::setrlimit(RLIMIT_AS, &limit) != 0)
+                std::_Exit(2);
+            FileList files({WidePath(path)});
+            RecordingTarget target;
+            plugin->Import(&files, &target);
+            const Calls data = target.Data();
+            for (const std::string& call : data)
+                std::fprintf(stderr, "%s\n", call.c_str());
+            std::_Exit(data == Calls{"BeginStation(A)", "BeginStation(B)"} ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 struct FileNameCase {
