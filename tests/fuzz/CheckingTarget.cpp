@@ -1,5 +1,7 @@
 #include "CheckingTarget.h"
 
+#include "Plugin/RefCounted.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -26,18 +28,22 @@ std::size_t FieldText(const wchar_t* text) {
     return std::wcslen(text);
 }
 
-template <class Interface> class Converter final : public Interface {
+// Counts its owner in `live` while the owner exists.
+class Alive {
 public:
-    explicit Converter(int& live) : m_live(live) { ++m_live; }
-    void AddRef() override { ++m_count; }
-    bool Release() override {
-        MV72_CHECK(m_count > 0);
-        if (--m_count != 0)
-            return false;
-        --m_live;
-        delete this;
-        return true;
-    }
+    explicit Alive(int& live) : m_live(live) { ++m_live; }
+    Alive(const Alive&) = delete;
+    Alive& operator=(const Alive&) = delete;
+    ~Alive() { --m_live; }
+
+private:
+    int& m_live;
+};
+
+// Handed out with the one reference that the caller owns.
+template <class Interface> class Converter final : public Plugin::CRefCountedImpl<Interface, 0> {
+public:
+    explicit Converter(int& live) : m_alive(live) { this->AddRef(); }
     bool Convert(const wchar_t* text, double& value) override {
         FieldText(text);
         MV72_CHECK(value == 0.0); // preset by the caller
@@ -50,23 +56,12 @@ public:
     }
 
 private:
-    ~Converter() = default;
-    int& m_live;
-    int m_count = 1;
+    Alive m_alive;
 };
 
-class Factory final : public Plugin::IConverterFactory {
+class Factory final : public Plugin::CRefCountedImpl<Plugin::IConverterFactory, 0> {
 public:
-    explicit Factory(int& live) : m_live(live) { ++m_live; }
-    void AddRef() override { ++m_count; }
-    bool Release() override {
-        MV72_CHECK(m_count > 0);
-        if (--m_count != 0)
-            return false;
-        --m_live;
-        delete this;
-        return true;
-    }
+    explicit Factory(int& live) : m_live(live), m_alive(live) { AddRef(); }
     Plugin::IAngleConverter* GetAngleConverter(int unit) override {
         MV72_CHECK(unit == 1 || unit == 3 || unit == 4);
         return new Converter<Plugin::IAngleConverter>(m_live);
@@ -77,9 +72,8 @@ public:
     }
 
 private:
-    ~Factory() = default;
     int& m_live;
-    int m_count = 1;
+    Alive m_alive;
 };
 
 } // namespace
