@@ -1,5 +1,6 @@
 #include "SettingsFile.h"
 
+#include "FileAccess.h"
 #include "System.h"
 #include "Text.h"
 
@@ -71,9 +72,13 @@ SettingsFile SettingsFile::Load(const std::filesystem::path& path,
     if (!std::filesystem::exists(path, error))
         return file;
     // Writers replace the file whole, so the lock matters only where an open file cannot be
-    // replaced (Windows); a reader that cannot take it reads all the same.
+    // replaced (Windows); a reader that cannot take it reads all the same. A reader creates no
+    // file: without a lock file no editor is at work, and an editor that begins now waits for
+    // the read to end when it replaces the file.
     std::string ignored;
-    const system::FileLock lock(LockPath(path), system::FileLock::Mode::Shared, ignored);
+    std::optional<system::FileLock> lock;
+    if (std::filesystem::exists(LockPath(path), error))
+        lock.emplace(LockPath(path), system::FileLock::Mode::Shared, ignored);
     file.Read(problems);
     return file;
 }
@@ -104,6 +109,7 @@ void SettingsFile::Read(std::vector<std::string>& problems) {
     std::string line;
     int number = 0;
     std::map<std::string, std::string> values;
+    std::map<std::string, int> lines; // where each key was last given
     while (std::getline(in, line)) {
         if (++number == 1 && line.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0)
             line.erase(0, kByteOrderMark.size());
@@ -120,6 +126,11 @@ void SettingsFile::Read(std::vector<std::string>& problems) {
         }
         if (const std::string unknown = UnknownKeyProblem(key); !unknown.empty())
             problems.push_back(where + unknown + "; it is not used");
+        if (const auto [earlier, first] = lines.try_emplace(key, number); !first) {
+            problems.push_back(where + key + " is given again (earlier on line " +
+                               std::to_string(earlier->second) + "); the last one applies");
+            earlier->second = number;
+        }
         values[key] = value;
     }
     if (in.bad()) {
@@ -133,6 +144,11 @@ bool SettingsFile::Save(std::string& error) const {
     if (!m_lock) {
         error = "cannot write settings file " + m_path.u8string() + ": " +
                 (m_lockError.empty() ? "it was not loaded for editing" : m_lockError);
+        return false;
+    }
+    // Replacing the file would succeed in a writable folder, and lose the protection.
+    if (system::IsWriteProtected(m_path)) {
+        error = "cannot write settings file " + m_path.u8string() + ": it is read-only";
         return false;
     }
     std::ostringstream text;

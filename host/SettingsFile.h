@@ -17,9 +17,10 @@ public:
     // The default file: under the user's configuration folder.
     static std::filesystem::path DefaultPath();
 
-    // Reads `path`. A missing file holds nothing; an unreadable or malformed one holds nothing,
-    // so the plug-in's defaults apply. Each problem adds one sentence to `problems`; a key the
-    // plug-in does not know is one too, and is kept but not used.
+    // Reads `path`, creating no file. A missing file holds nothing; an unreadable or malformed
+    // one holds nothing, so the plug-in's defaults apply. Each problem adds one sentence to
+    // `problems`; a key the plug-in does not know is one too, and is kept but not used, and so
+    // is a key given again (the last one applies).
     static SettingsFile Load(const std::filesystem::path& path, std::vector<std::string>& problems);
 
     // Reads `path` as Load does, to change it: holds the file's lock until this object ends, so
@@ -28,8 +29,8 @@ public:
                                     std::vector<std::string>& problems);
 
     // Writes every value, replacing the file in one step (a reader sees the old file or the new
-    // one, whole); only for a file loaded for edit. False with the reason in `error`, and then
-    // the old file stays as it was.
+    // one, whole); only for a file loaded for edit, and not over a read-only one. False with the
+    // reason in `error`, and then the old file stays as it was.
     bool Save(std::string& error) const;
 
     const std::filesystem::path& Path() const { return m_path; }

@@ -97,6 +97,12 @@ INSTANTIATE_TEST_SUITE_P(
                  {"line 1: expected KEY=NUMBER; the defaults apply"}},
         ReadCase{
             "NoKey", "vAnglvDist=1\n=5\n", {}, {"line 2: expected KEY=NUMBER; the defaults apply"}},
+        ReadCase{"KeyGivenAgain",
+                 "CodeStartPos=5\nvAnglvDist=1\nCodeStartPos=6\n\nCodeStartPos = 7\n",
+                 {{"CodeStartPos", "7"}, {"vAnglvDist", "1"}},
+                 {"line 3: CodeStartPos is given again (earlier on line 1); the last one applies",
+                  "line 5: CodeStartPos is given again (earlier on line 3); the last one "
+                  "applies"}},
         ReadCase{"UnknownThenMalformed",
                  "Colour=3\nCodeStartPos\n",
                  {},
@@ -121,6 +127,46 @@ TEST(SettingsFile, SaveKeepsEveryValueAndTheLoadReadsThem) {
     EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
     EXPECT_EQ(FilesIn(path.parent_path()),
               (std::set<std::string>{"settings.ini", "settings.ini.lock"}));
+}
+
+// Only editors make the lock file; a reader takes the lock when an editor has made it.
+TEST(SettingsFile, AReaderCreatesNoFile) {
+    for (const bool lockFileThere : {false, true}) {
+        test::TempDir dir;
+        const std::filesystem::path path = dir.Write("settings.ini", "CodeStartPos=5\n");
+        std::set<std::string> expected{"settings.ini"};
+        if (lockFileThere) {
+            dir.Write("settings.ini.lock", "");
+            expected.insert("settings.ini.lock");
+        }
+        std::vector<std::string> problems;
+        EXPECT_EQ(SettingsFile::Load(path, problems).Values(), (Values{{"CodeStartPos", "5"}}));
+        EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
+        EXPECT_EQ(FilesIn(dir.Path()), expected) << "lock file there: " << lockFileThere;
+    }
+}
+
+// A read-only file would be replaced by a writable one: write protection is kept instead.
+TEST(SettingsFile, AReadOnlyFileIsNotReplaced) {
+    namespace fs = std::filesystem;
+    test::TempDir dir;
+    const fs::path path = dir.Write("settings.ini", "CodeStartPos=5\n");
+    const fs::perms readOnly =
+        fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    fs::permissions(path, readOnly);
+    std::vector<std::string> problems;
+    SettingsFile file = SettingsFile::LoadForEdit(path, problems);
+    file.WriteInt(L"CodeStartPos", 6);
+    std::string error;
+    const bool saved = file.Save(error);
+    const fs::perms after = fs::status(path).permissions();
+    fs::permissions(path, fs::perms::owner_write, fs::perm_options::add); // to be removed
+
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(error, "cannot write settings file " + path.u8string() + ": it is read-only");
+    EXPECT_EQ(test::Contents(path), "CodeStartPos=5\n");
+    EXPECT_EQ(after & fs::perms::all, readOnly);
+    EXPECT_EQ(FilesIn(dir.Path()), (std::set<std::string>{"settings.ini", "settings.ini.lock"}));
 }
 
 TEST(SettingsFile, OnlyAFileLoadedForEditIsSaved) {

@@ -27,6 +27,11 @@ FilePtr OpenRegularFile(const std::filesystem::path& path, std::uint64_t& size, 
 // Creates `path` for writing bytes, failing when it exists; null with the reason in `error`.
 FilePtr CreateNew(const std::filesystem::path& path, std::string& error);
 
+// Whether the user made `path`, a regular file, read-only: its mode grants no write (Linux, where
+// root could write it all the same, and a file this user may not write counts too), or its
+// read-only attribute is set (Windows). A program that could replace it anyway must not.
+bool IsWriteProtected(const std::filesystem::path& path);
+
 // Whether standard input brings data (a pipe or a file) rather than being a terminal, a
 // device such as /dev/null, or closed.
 bool StandardInputHasData();

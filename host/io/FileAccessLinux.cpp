@@ -48,6 +48,15 @@ FilePtr CreateNew(const std::filesystem::path& path, std::string& error) {
     return file;
 }
 
+bool IsWriteProtected(const std::filesystem::path& path) {
+    struct stat status;
+    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+        return false;
+    if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        return true;
+    return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES;
+}
+
 bool StandardInputHasData() {
     struct stat status;
     if (::fstat(STDIN_FILENO, &status) != 0)

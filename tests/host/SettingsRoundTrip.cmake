@@ -61,4 +61,32 @@ run(0 settings)
 expect_in("${err}" "line 2: unknown key vanglvdist (keys are case-sensitive: vAnglvDist)")
 expect_in("${out}" "Начальная позиция кода: 7")
 expect_in("${out}" "(*) 0  Превышение и горизонтальное проложение")
+
+# A key given twice: the last applies, and both lines are named.
+file(WRITE "${file}" "CodeStartPos=7\nCodeStartPos=9\n")
+run(0 settings)
+expect_in("${err}" "mv72-host: warning: settings file ${file}, line 2: CodeStartPos is given again (earlier on line 1); the last one applies")
+expect_in("${out}" "Начальная позиция кода: 9")
+
+# A reader makes no lock file beside the settings it reads.
+file(REMOVE "${file}.lock")
+run(0 import --format json examples/coordinates.txt)
+expect_in("${out}" "\"codeStartPos\": 9")
+if(EXISTS "${file}.lock")
+  file(REMOVE "${file}.lock")
+  message(FATAL_ERROR "import made ${file}.lock")
+endif()
+
+# A read-only file stays read-only and as it was.
+file(WRITE "${file}" "CodeStartPos=7\n")
+file(CHMOD "${file}" PERMISSIONS OWNER_READ GROUP_READ WORLD_READ)
+execute_process(COMMAND ${host} --settings ${file} settings set code-start-pos 5
+  RESULT_VARIABLE status ERROR_VARIABLE err OUTPUT_QUIET)
+file(READ "${file}" after)
+file(CHMOD "${file}" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+file(REMOVE "${file}" "${file}.lock")
+if(NOT status EQUAL 1 OR NOT after STREQUAL "CodeStartPos=7\n")
+  message(FATAL_ERROR "settings set on a read-only file: status ${status}, file now:\n${after}\n${err}")
+endif()
+expect_in("${err}" "mv72-host: cannot write settings file ${file}: it is read-only")
 message("1 passed, 0 failed")
