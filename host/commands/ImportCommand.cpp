@@ -266,6 +266,13 @@ int RunImport(const Options& options) {
                   << (outWritten ? err.Error() : out.Error()) << '\n';
         status = kFailed;
     } else if (options.strict && (warnings != 0 || target.Refusals() != 0)) {
+        const auto count = [](std::uint64_t n, const char* one, const char* many) {
+            return n == 0 ? std::string() : std::to_string(n) + (n == 1 ? one : many);
+        };
+        const std::string refused = count(target.Refusals(), " value refused", " values refused");
+        const std::string warned = count(warnings, " warning", " warnings");
+        std::cerr << "mv72-host: --strict: " << refused
+                  << (refused.empty() || warned.empty() ? "" : ", ") << warned << '\n';
         status = kFailed;
     }
     if (outputFile)
