@@ -27,22 +27,7 @@ Examples:
   mv72-host import --code-start-pos 10 --mode 1 book.txt
   mv72-host settings set code-start-pos 22
   mv72-host info
-  mv72-host help import)";
-
-// A word where a command belongs that names none: says so, with the closest command.
-bool ReportUnknownCommand(const CLI::App& app, const std::string& word) {
-    if (word.empty() || word[0] == '-')
-        return false;
-    std::vector<std::string> names;
-    for (const CLI::App* command : app.get_subcommands({}))
-        names.push_back(command->get_name());
-    std::cerr << "mv72-host: unknown command '" << word << "'";
-    const std::string closest = ClosestName(word, names);
-    if (!closest.empty())
-        std::cerr << " (did you mean " << closest << "?)";
-    std::cerr << "\nRun with --help for more information.\n";
-    return true;
-}
+  mv72-host help settings set)";
 
 int Run(int argc, char** argv) {
     system::PrepareConsole();
@@ -69,13 +54,15 @@ int Run(int argc, char** argv) {
     CLI::App* import =
         app.add_subcommand("import", "Import field books and show what the plug-in delivers");
     import->add_option("--format", options.format, "text, json, csv, points or landxml")
-        ->check(CLI::IsMember({"text", "json", "csv", "points", "landxml"}))
+        ->type_name("FORMAT")
+        ->check(OneOf({"text", "json", "csv", "points", "landxml"},
+                      "text, json, csv, points or landxml"))
         ->capture_default_str();
     import
-        ->add_option(
-            "--delimiter,--csv-delimiter", options.delimiter,
-            "csv and points: the field delimiter, ',' (default), ';' (or semicolon) or tab")
-        ->check(CLI::IsMember({",", ";", "semicolon", "tab", "\t"}));
+        ->add_option("--delimiter,--csv-delimiter", options.delimiter,
+                     "csv and points: the field delimiter, ',' (default), ';' (semicolon) or tab")
+        ->type_name("DELIMITER")
+        ->check(OneOf({",", ";", "semicolon", "tab", "\t"}, "',', ';' (semicolon) or tab"));
     import->add_flag("--decimal-comma", options.decimalComma,
                      "csv and points: numbers with a decimal comma (needs another delimiter)");
     import->add_flag("--bom", options.byteOrderMark,
@@ -84,11 +71,16 @@ int Run(int argc, char** argv) {
     import->add_flag("--trace", options.trace, "Print the raw calls on the import target instead")
         ->excludes(format);
     std::string codeStartPos, mode;
-    CLI::Option* codeStartPosOption = import->add_option(
-        "--code-start-pos", codeStartPos, "The code start position for this run (not saved)");
+    // Both stay text: the plug-in validates them as edits in its dialog.
+    CLI::Option* codeStartPosOption =
+        import
+            ->add_option("--code-start-pos", codeStartPos,
+                         "The code start position for this run (not saved)")
+            ->type_name("N");
     CLI::Option* modeOption =
         import->add_option("--mode", mode, "The operating mode for this run (not saved)")
-            ->check(CLI::IsMember({"0", "1"}));
+            ->type_name("0|1")
+            ->check(OneOf({"0", "1"}, "0 or 1"));
     import->add_option("-o,--output", options.output,
                        "Write the report to this file, replaced only when the run completes");
     import->add_flag("--strict", options.strict,
@@ -102,13 +94,13 @@ int Run(int argc, char** argv) {
         settings->add_subcommand("set", "Change one setting: code-start-pos N, or mode 0|1");
     set->add_option("NAME", options.setName, "code-start-pos or mode")
         ->required()
-        ->check(CLI::IsMember({"code-start-pos", "mode"}));
+        ->check(OneOf({"code-start-pos", "mode"}, "code-start-pos or mode"));
     set->add_option("VALUE", options.setValue, "The new value")->required();
 
     app.add_subcommand("info", "Show the plug-in's name, identifier, version and file filter");
     CLI::App* help = app.add_subcommand("help", "Show the help of a command, or this help");
-    std::string helpTopic;
-    help->add_option("COMMAND", helpTopic, "import, settings or info");
+    std::vector<std::string> helpPath;
+    help->add_option("COMMAND", helpPath, "import, settings, settings set or info");
 
     try {
         app.parse(int(pointers.size()), pointers.data());
@@ -119,25 +111,12 @@ int Run(int argc, char** argv) {
     } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
-        const std::vector<std::string> rest = app.remaining();
-        if (app.get_subcommands().empty() && !rest.empty() && ReportUnknownCommand(app, rest[0]))
-            return kUsage;
-        app.exit(e);
+        ReportUsageError(app, e, std::cerr);
         return kUsage;
     }
 
     if (help->parsed()) {
-        if (helpTopic.empty()) {
-            std::cout << app.help();
-            return kOk;
-        }
-        try {
-            std::cout << app.get_subcommand(helpTopic)->help();
-            return kOk;
-        } catch (const CLI::OptionNotFound&) {
-            ReportUnknownCommand(app, helpTopic);
-            return kUsage;
-        }
+        return ShowHelp(app, helpPath, std::cout, std::cerr) ? kOk : kUsage;
     }
     if (import->parsed()) {
         if (codeStartPosOption->count() != 0)
