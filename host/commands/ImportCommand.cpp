@@ -45,6 +45,7 @@ std::optional<CsvStyle> DelimitedStyle(const Options& options, std::string& prob
                                                              : options.delimiter[0];
     style.decimalComma = options.decimalComma;
     style.byteOrderMark = options.byteOrderMark;
+    style.showControls = options.output.empty() && system::IsTerminal(stdout);
     const bool delimited = options.format == "csv" || options.format == "points";
     if (!delimited && (!options.delimiter.empty() || style.decimalComma || style.byteOrderMark))
         problem = "--delimiter, --decimal-comma and --bom apply to --format csv and points";

@@ -1,6 +1,7 @@
 #include "CsvFields.h"
 
 #include "Text.h"
+#include "Wording.h"
 
 namespace mv72::host {
 
@@ -11,7 +12,7 @@ void AppendStart(std::string& out, const CsvStyle& style) {
 
 namespace {
 
-void PutQuoted(TextBuilder& out, std::string_view text) {
+void PutInQuotes(TextBuilder& out, std::string_view text) {
     out.Put('"');
     for (const char c : text) {
         if (c == '"')
@@ -39,7 +40,7 @@ bool CsvFields::NeedsQuotes(std::string_view text) const {
 
 void CsvFields::PutField(TextBuilder& out, std::string_view text) const {
     if (NeedsQuotes(text))
-        PutQuoted(out, text);
+        PutInQuotes(out, text);
     else
         out.Put(text);
 }
@@ -47,12 +48,29 @@ void CsvFields::PutField(TextBuilder& out, std::string_view text) const {
 // Encoded in place; quoted afterwards in the rare field that needs it.
 void CsvFields::PutField(TextBuilder& out, std::wstring_view text) const {
     const std::size_t start = out.Size();
+    if (m_style.showControls) {
+        PutShown(out, text);
+        if (NeedsQuotes(out.View().substr(start)))
+            QuoteFrom(out, start);
+        return;
+    }
     const bool special = out.PutUtf8(text, m_special);
     if (!special && (m_asciiDelimiter || !NeedsQuotes(out.View().substr(start))))
         return;
+    QuoteFrom(out, start);
+}
+
+void CsvFields::PutText(TextBuilder& out, std::wstring_view text) const {
+    if (m_style.showControls)
+        PutShown(out, text);
+    else
+        out.PutUtf8(text);
+}
+
+void CsvFields::QuoteFrom(TextBuilder& out, std::size_t start) const {
     const std::string field(out.View().substr(start));
     out.Cut(start);
-    PutQuoted(out, field);
+    PutInQuotes(out, field);
 }
 
 void CsvFields::PutNumber(TextBuilder& out, double value) const {

@@ -22,11 +22,15 @@ public:
     // A field, quoted when it holds the delimiter, a quote or a line break.
     void PutField(TextBuilder& out, std::string_view text) const;
     void PutField(TextBuilder& out, std::wstring_view text) const;
+    // Text as the style shows it, for a field put together from several pieces.
+    void PutText(TextBuilder& out, std::wstring_view text) const;
     // A number in its shortest exact form, with a decimal comma when the style asks for one.
     void PutNumber(TextBuilder& out, double value) const;
 
 private:
     bool NeedsQuotes(std::string_view text) const;
+    // Quotes what was written to `out` from `start` on.
+    void QuoteFrom(TextBuilder& out, std::size_t start) const;
 
     CsvStyle m_style;
     // What makes a field need quotes, for the one-pass check while encoding; a delimiter

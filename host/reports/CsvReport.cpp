@@ -77,7 +77,7 @@ private:
             if (m_scratch.Size() != 0)
                 m_scratch.Put("; ");
             m_scratch.Put("refused \"");
-            m_scratch.PutUtf8(r.text);
+            m_fields.PutText(m_scratch, r.text);
             m_scratch.Put("\" (");
             m_scratch.Put(ConverterName(r.angle, r.unit));
             m_scratch.Put(')');

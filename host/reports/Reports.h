@@ -23,6 +23,9 @@ struct CsvStyle {
     char delimiter = ',';
     bool decimalComma = false;
     bool byteOrderMark = false;
+    // For a terminal: control characters in texts shown as the text format shows them
+    // (\u001b), so that no field book can change the terminal. Files and pipes get the bytes.
+    bool showControls = false;
 };
 
 std::unique_ptr<ReportWriter> NewCsvReport(Output& out, const CsvStyle& style = {});

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Runs mv72-host in a console (wine attached to a terminal that tmux draws) and checks what
 # the screen shows: the Cyrillic names whole, and no escape code left behind by the progress
-# bar, nor the bar itself once the import is done.
+# bar, nor the bar itself once the import is done, and control characters from a field book
+# escaped.
 # Usage: WineConsole.sh WORK_DIR EMULATOR... HOST  (run from the source folder)
 set -eu
 dir=$1/wine-console
@@ -58,4 +59,11 @@ printf '%s\n' "$shown" | grep -qF 'imported, 4500 lines' || fail "the console la
 printf '%s\n' "$shown" | grep -qF '[K' && fail "an escape code is left on the console" "$shown"
 printf '%s\n' "$shown" | grep -qF '[###' && fail "the progress bar is left on the console" "$shown"
 printf '%s\n' "$shown" | grep -qF 'exit=0' || fail "the import failed" "$shown"
+
+# A field book's control characters reach the console escaped, as the text format shows them.
+out=""
+printf '1|A\033[31mX|00211|\007n|1.55|7000.000|3000.000|100.000|\r\n' >"$dir/escapes.txt"
+shown=$(screen escapes "$@" $settings import --format points "$dir/escapes.txt")
+printf '%s\n' "$shown" | grep -qF 'A\u001b[31mX,7000,3000,100,,\u0007n' ||
+  fail "the console lacks the escaped control characters" "$shown"
 exit 0
