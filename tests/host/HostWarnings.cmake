@@ -32,9 +32,9 @@ set(utf8_err "${warning} utf8.txt: the file looks like UTF-8 (157 multi-byte cha
 set(utf8_strict 1)
 set(utf8_strict_err "mv72-host: --strict: 10 values refused, 1 warning\n")
 set(both_bytes "1|A|00011|a|1|2\r\n1|S|00011||12x45|1|2|3|\r\n1|A|00011|a|1|2|3|4\r\n")
-set(both_err "${warning} both.txt:1: ${not_record}: 6 fields where a record has at least 9\n"
+string(CONCAT both_err
+  "${warning} both.txt:1: ${not_record}: 6 fields where a record has at least 9\n"
   "${warning} both.txt:3: ${not_record}: 8 fields where a record has at least 9\n")
-string(CONCAT both_err ${both_err})
 set(both_strict 1)
 set(both_strict_err "mv72-host: --strict: 1 value refused, 2 warnings\n")
 
