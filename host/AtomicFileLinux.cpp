@@ -120,8 +120,8 @@ bool FindDestination(const std::filesystem::path& target, Destination& destinati
     }
     destination.exists = ::stat(destination.actual.c_str(), &status) == 0;
     // Replacing needs only the folder's permission, which would silently undo the file's own.
-    if (destination.exists && (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
-        error = "the file is write-protected";
+    if (destination.exists && IsWriteProtected(destination.actual)) {
+        error = "it is read-only";
         return false;
     }
     return true;

@@ -155,8 +155,8 @@ bool FindDestination(const std::filesystem::path& target, Destination& destinati
         return false;
     }
     // Replacing would silently undo the file's protection.
-    if (described && (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY)) {
-        error = "the file is write-protected";
+    if (IsWriteProtected(actual.empty() ? target : actual)) {
+        error = "it is read-only";
         return false;
     }
     destination.actual = actual.empty() ? target : actual;

@@ -132,7 +132,7 @@ def output_destinations(work):
     kept.write_text("old\n")
     kept.chmod(0o444)
     done = host(work, "import", "-o", "kept.csv", str(TRAVERSE))
-    check(done.returncode == 1 and b"write-protected" in done.stderr and kept.read_text() == "old\n",
+    check(done.returncode == 1 and b"kept.csv: it is read-only" in done.stderr and kept.read_text() == "old\n",
           f"-o write-protected: status {done.returncode}: {done.stderr!r}")
     kept.chmod(0o644)
     done = host(work, "import", "-o", "kept.csv", str(TRAVERSE), "missing.txt")
