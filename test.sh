@@ -35,16 +35,26 @@ run_tests windows
 echo "== Windows x86 (mingw-w64 i686, under 32-bit wine)"
 x86=(windows-x86 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake -DMV72_BUILD_HOST=ON)
 wine_status=0
-cmake/wine-run.sh build/windows-x86/wine win32 || wine_status=$?
+cmake/wine-run.sh build/windows-x86/wine win32 --check 2>/dev/null || wine_status=$?
+if ((wine_status == 77)); then
+  # A kernel without 32-bit support (ia32_emulation off) starts no 32-bit program, wine's
+  # included: 32-bit wine then runs under an emulator, where this kernel allows it.
+  wine_status=0
+  scripts/setup-x86-emulation.sh build/windows-x86/i386-emulator || wine_status=$?
+fi
 if ((wine_status == 0)); then
+  # The prefix is made while the build runs: half a minute through the emulator.
+  cmake/wine-run.sh build/windows-x86/wine win32 --env >/dev/null &
+  prefix=$!
   configure_and_build "${x86[@]}"
+  wait "$prefix" || { echo "the 32-bit wine prefix could not be made"; exit 1; }
   run_tests windows-x86
 elif ((wine_status == 77)); then
-  # A kernel without 32-bit support (ia32_emulation off) starts no 32-bit program, wine's
-  # included: only what ships is built, its tables are checked, and the gap is said aloud.
+  # Neither: only what ships is built, its tables are checked, and the gap is said aloud.
   targets="MV72 mv72-host" configure_and_build "${x86[@]}"
   tests/check-exports.sh build/windows-x86/bin/MV72.dll i686-w64-mingw32-objdump
-  echo "NOT RUN: the 32-bit Windows tests under wine (this machine cannot run 32-bit programs)"
+  tests/check-large-address-aware.sh build/windows-x86/bin/mv72-host.exe i686-w64-mingw32-objdump
+  echo "NOT RUN: the 32-bit Windows tests under wine (this machine runs no 32-bit programs, natively or emulated)"
   x86_not_run=1
 else
   exit "$wine_status"
