@@ -1,5 +1,6 @@
 # Standard input, -o, write errors, unreadable files and the closing count. WORK_DIR, HOST,
-# SOURCE_DIR, SETTINGS, FAKE_PLUGIN; DEV_FULL where the system has a full device.
+# SOURCE_DIR, SETTINGS, FAKE_PLUGIN; DEV_FULL where the system has a full device;
+# PLUGIN_THROW_SKIP, when not empty, why the stand-in plug-in's failure cannot be tried here.
 include(${CMAKE_CURRENT_LIST_DIR}/HostRun.cmake)
 
 set(book "${SOURCE_DIR}/examples/traverse.txt")
@@ -28,11 +29,15 @@ file(READ "${report}" written)
 string(REPLACE "<stdin>" "traverse.txt" expected "${from_stdin}")
 expect_equal("-o" "${written}" "${expected}")
 # A run the plug-in fails leaves the earlier file as it was.
-run_host(EXIT 1 ARGS ${SETTINGS} --plugin ${FAKE_PLUGIN} import -o report.csv first.txt fail.txt)
-file(READ "${report}" written)
-expect_equal("-o after a failed run" "${written}" "${expected}")
-file(GLOB leftovers "${WORK_DIR}/report.csv.*")
-expect_equal("temporary files left" "${leftovers}" "")
+if(PLUGIN_THROW_SKIP)
+  message("Skipped, -o after a failed run: ${PLUGIN_THROW_SKIP}")
+else()
+  run_host(EXIT 1 ARGS ${SETTINGS} --plugin ${FAKE_PLUGIN} import -o report.csv first.txt fail.txt)
+  file(READ "${report}" written)
+  expect_equal("-o after a failed run" "${written}" "${expected}")
+  file(GLOB leftovers "${WORK_DIR}/report.csv.*")
+  expect_equal("temporary files left" "${leftovers}" "")
+endif()
 
 # A file that cannot be opened says why; with several files a closing line counts them.
 run_host(EXIT 1 ARGS ${SETTINGS} import traverse.txt nosuch.txt)

@@ -8,6 +8,12 @@
 #   ACTUAL_DIR    where a differing output is kept for inspection
 #   SET_ENV       NAME=VALUE settings of its environment, separated by '|' (optional)
 #   STDIN         a file for its standard input (optional; else the test's own)
+#   SKIP_BECAUSE  when not empty, why the run cannot happen on this build: it is skipped
+#                 (optional)
+if(SKIP_BECAUSE)
+  message("Skipped: ${SKIP_BECAUSE}")
+  return()
+endif()
 string(REPLACE "|" ";" command "${HOST}")
 string(REPLACE "|" ";" settings "${SET_ENV}")
 foreach(setting IN LISTS settings)
