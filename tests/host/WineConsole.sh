@@ -10,15 +10,20 @@ shift
 mkdir -p "$dir"
 command -v tmux >/dev/null || { echo "tmux is missing" >&2; exit 77; }
 
-# Large enough for the progress bar to show several times.
+# Large enough for the progress bar to show several times. The host is given it by its name
+# alone, from its folder, so that the bar's line is as long wherever the build is: the bar
+# shows the path, cut to the console's width when long, and wine's console keeps the escape
+# code that clears the rest of the line as three characters of it, so that a line cut to the
+# width wraps and the bar stays on the screen.
 book="$dir/long.txt"
 i=0
 : >"$book"
 while [ $i -lt 300 ]; do cat examples/traverse.txt >>"$book"; i=$((i + 1)); done
 
 # Runs the arguments in a fresh 100-column console (a tmux server of its own, named by the first:
-# a server being killed may still hold its socket), standard output to $out
+# a server being killed may still hold its socket), in folder $in, standard output to $out
 # (the console when empty), and prints the screen once they are done.
+in=$PWD
 out=""
 screen() {
   server="mv72-console-$$-$1"
@@ -26,7 +31,7 @@ screen() {
   quoted=""
   for a in "$@"; do quoted="$quoted '$a'"; done
   [ -z "$out" ] || quoted="$quoted >'$out'"
-  tmux -L "$server" new-session -d -x 100 -y 50 "$quoted; echo \"exit=\$?\"; sleep 120"
+  tmux -L "$server" new-session -d -c "$in" -x 100 -y 50 "$quoted; echo \"exit=\$?\"; sleep 120"
   t=0
   while ! tmux -L "$server" capture-pane -p -J -S -500 | grep -q '^exit='; do
     t=$((t + 1))
@@ -53,8 +58,9 @@ for text in 'Station Ст1  (line 3)' 'Observation Т1  (line 4)' 'note  "уго
   printf '%s\n' "$shown" | grep -qF "$text" || fail "the console lacks: $text" "$shown"
 done
 
+in=$dir
 out="$dir/long.csv"
-shown=$(screen csv "$@" $settings import --format csv "$book")
+shown=$(screen csv "$@" $settings import --format csv long.txt)
 printf '%s\n' "$shown" | grep -qF 'imported, 4500 lines' || fail "the console lacks the summary" "$shown"
 printf '%s\n' "$shown" | grep -qF '[K' && fail "an escape code is left on the console" "$shown"
 printf '%s\n' "$shown" | grep -qF '[###' && fail "the progress bar is left on the console" "$shown"
