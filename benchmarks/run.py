@@ -8,9 +8,9 @@ iconv decoding the same file, and the same work in plain Python (benchmarks/base
 Each row runs --repeat times, in rounds, and shows its median wall time; every run starts once
 what was written before it is on the disk.
 mv72-bench and the baseline must deliver exactly the counts the field book was written with.
-With --windows, the Windows build runs under wine too, in a second table that also compares
-each row with its Linux figures; its wall times include wine's start-up, shown in its first
-row (mv72-bench.exe on an empty file).
+With --windows (and --windows-x86), the Windows build (and the 32-bit one) runs under wine too,
+in a table of its own that also compares each row with its Linux figures; its wall times
+include wine's start-up, shown in its first row (mv72-bench.exe on an empty file).
 
 A row whose processes together grow beyond --memory-limit is stopped and shown as such.
 Exit status 0 when every row ran and delivered what it should.
@@ -196,13 +196,28 @@ def linux_rows(build, book, settings, wanted):
     return [row for row in rows if row.name in wanted]
 
 
-def wine_environment(build):
-    """The loader and environment the Windows tests run programs with (cmake/wine-run.sh),
-    after making sure the build's prefix is ready."""
-    lines = subprocess.run([ROOT / "cmake" / "wine-run.sh", build / "wine", "win64", "--env"],
+@dataclass
+class Wine:
+    """How the Windows tests run a build's programs (cmake/wine-run.sh --env)."""
+    loader: list  # the command that starts a program, before the program
+    server: str
+    environment: list  # NAME=value
+
+
+def wine_for(build, arch):
+    """The build's wine, after making sure its prefix is ready."""
+    lines = subprocess.run([ROOT / "cmake" / "wine-run.sh", build / "wine", arch, "--env"],
                            check=True, capture_output=True, text=True).stdout.splitlines()
-    settings = dict(line.split("=", 1) for line in lines)
-    return settings.pop("LOADER"), [f"{name}={value}" for name, value in settings.items()]
+    wine = Wine([], "", [])
+    for line in lines:
+        name, value = line.split("=", 1)
+        if name == "LOADER":
+            wine.loader.append(value)
+        elif name == "SERVER":
+            wine.server = value
+        else:
+            wine.environment.append(line)
+    return wine
 
 
 class PersistentWineServer:
@@ -210,9 +225,8 @@ class PersistentWineServer:
     first Windows row to the last, as a Windows system's are: otherwise a row that starts
     after the server has gone pays for starting them all again."""
 
-    def __init__(self, loader, environment):
-        server = Path(loader).with_name(Path(loader).name.replace("wine", "wineserver", 1))
-        self.command = ["env"] + environment + [str(server)]
+    def __init__(self, wine):
+        self.command = ["env"] + wine.environment + [wine.server]
 
     def __enter__(self):
         # One that is running already must go first: it would not stay. The last program's
@@ -229,19 +243,20 @@ class PersistentWineServer:
         subprocess.run(self.command + ["-k"], check=False)
 
 
-def windows_rows(build, book, settings, empty, wanted, loader, environment):
+def windows_rows(build, book, settings, empty, wanted, wine):
     bin_dir = build / "bin"
     # As the Windows tests run, without the checks of cmake/wine-run.sh for every row.
-    wine = ["env"] + environment + [loader]
+    start_program = ["env"] + wine.environment + wine.loader
 
     def windows(path):
         return "Z:" + str(Path(path).resolve()).replace("/", "\\")
 
     start = Row("start", "wine start-up (mv72-bench.exe on an empty file)",
-                wine + [bin_dir / "mv72-bench.exe", windows(empty)])
+                start_program + [bin_dir / "mv72-bench.exe", windows(empty)])
     rows = [Row("plugin", "the plug-in alone (mv72-bench.exe FILE)",
-                wine + [bin_dir / "mv72-bench.exe", windows(book)], counted=True)]
-    rows += host_rows(wine + [bin_dir / "mv72-host.exe"], windows(settings), windows(book))
+                start_program + [bin_dir / "mv72-bench.exe", windows(book)], counted=True)]
+    rows += host_rows(start_program + [bin_dir / "mv72-host.exe"], windows(settings),
+                      windows(book))
     return start, [row for row in rows if row.name in wanted]
 
 
@@ -254,6 +269,9 @@ def main():
                         help="Linux build folder (default build/linux)")
     parser.add_argument("--windows", type=Path, metavar="BUILD",
                         help="also run this Windows build under wine (e.g. build/windows)")
+    parser.add_argument("--windows-x86", type=Path, metavar="BUILD",
+                        help="also run this 32-bit Windows build under 32-bit wine (e.g. "
+                        "build/windows-x86)")
     parser.add_argument("--rows", default=",".join(ROW_NAMES),
                         help=f"rows to run, of {','.join(ROW_NAMES)} (default all)")
     parser.add_argument("--memory-limit", type=float, metavar="GIB",
@@ -287,28 +305,33 @@ def main():
 
         rows = linux_rows(args.build.resolve(), book, settings, wanted)
         linux = run_rows(rows, counts, work, limit_mib, args.repeat)
-        windows = {}
-        if args.windows:
-            build = args.windows.resolve()
-            loader, environment = wine_environment(build)
-            start, windows_only = windows_rows(build, book, settings, empty, wanted, loader,
-                                               environment)
-            with PersistentWineServer(loader, environment):
+        windows = []  # (title, start row, rows, results)
+        for title, build, arch in (
+                ("Windows build under wine", args.windows, "win64"),
+                ("Windows x86 build under 32-bit wine", args.windows_x86, "win32")):
+            if not build:
+                continue
+            build = build.resolve()
+            wine = wine_for(build, arch)
+            start, windows_only = windows_rows(build, book, settings, empty, wanted, wine)
+            with PersistentWineServer(wine):
                 measure(start.argv, work / "out", limit_mib)  # wine's services, started
-                windows = run_rows([start] + windows_only, counts, work, limit_mib, args.repeat)
+                results = run_rows([start] + windows_only, counts, work, limit_mib, args.repeat)
+            windows.append((title, start, windows_only, results))
 
     header = ["what", "wall time", "peak memory", "time × plug-in", "memory × plug-in"]
     table("Linux", header, [[row.label] + figures(linux[row.name]) +
                             ratios(linux[row.name], linux.get("plugin")) for row in rows])
-    if windows:
-        lines = [[start.label] + figures(windows["start"]) + [""] * 4]
+    for title, start, windows_only, results in windows:
+        lines = [[start.label] + figures(results["start"]) + [""] * 4]
         for row in windows_only:
-            result = windows[row.name]
-            lines.append([row.label] + figures(result) + ratios(result, windows.get("plugin")) +
+            result = results[row.name]
+            lines.append([row.label] + figures(result) + ratios(result, results.get("plugin")) +
                          ratios(result, linux.get(row.name)))
-        table("Windows build under wine (wall times include wine's start-up)",
+        table(f"{title} (wall times include wine's start-up)",
               header + ["time × Linux", "memory × Linux"], lines)
-    failed = [result for result in [*linux.values(), *windows.values()] if result.failure]
+    every = [*linux.values()] + [result for *_, results in windows for result in results.values()]
+    failed = [result for result in every if result.failure]
     return 1 if failed else 0
 
 
