@@ -17,6 +17,9 @@ shift 2
 here=$(dirname "$(realpath "$0")")
 export WINEPREFIX="$prefix" WINEARCH="$arch" WINEDEBUG=-all LC_ALL=ru_RU.UTF-8 \
   WINEDLLOVERRIDES="mscoree,mshtml="
+# The server's socket goes into a folder that wine makes under TMPDIR: the build's own rather
+# than the machine's /tmp, where it would stay behind.
+export TMPDIR="$prefix.tmp"
 
 # Debian's `wine` starts everything through its 32-bit loader once 32-bit wine is installed.
 # On a kernel that runs no 32-bit programs that loader does not start, or starts only through
@@ -44,6 +47,7 @@ if ! wine --version >/dev/null 2>&1 || grep -qs '^enabled' /proc/sys/fs/binfmt_m
   fi
 fi
 [ "${1:-}" != --check ] || exit 0
+mkdir -p "$TMPDIR"
 
 # Runs wine's loader with the arguments, through the emulator where there is one.
 run_wine() {
@@ -70,7 +74,8 @@ if [ ! -d "$prefix" ] || [ "$(cat "$prefix.stamp" 2>/dev/null)" != "$stamp" ]; t
   flock 9
   if [ ! -d "$prefix" ] || [ "$(cat "$prefix.stamp" 2>/dev/null)" != "$stamp" ]; then
     "$server" -k 2>/dev/null || true # one kept for the old prefix
-    rm -rf "$prefix"
+    rm -rf "$prefix" "$TMPDIR"
+    mkdir -p "$TMPDIR"
     run_wine wineboot --init >/dev/null 2>&1 </dev/null
     "$server" -w
     printf '%s\n' "$stamp" >"$prefix.stamp"
@@ -84,7 +89,7 @@ case "${1:-}" in
     printf 'LOADER=%s\n' "$here/emulate-i386.sh" "$qemu"
   fi
   printf 'LOADER=%s\nSERVER=%s\n' "$wine" "$server"
-  env | grep -E '^(WINEPREFIX|WINEARCH|WINEDEBUG|LC_ALL|WINEDLLOVERRIDES|WINELOADER|WINESERVER)='
+  env | grep -E '^(WINEPREFIX|WINEARCH|WINEDEBUG|LC_ALL|WINEDLLOVERRIDES|WINELOADER|WINESERVER|TMPDIR)='
   exit 0
   ;;
 --stop)
