@@ -11,13 +11,20 @@
 
 namespace {
 
+// A folder of this process's own, in memory where the system has it.
+std::filesystem::path Folder() {
+    return std::filesystem::path(std::filesystem::exists("/dev/shm") ? "/dev/shm" : "/tmp") /
+           ("mv72-settings-fuzz-" + std::to_string(::getpid()));
+}
+
 const std::filesystem::path& FilePath() {
     static const std::filesystem::path path = [] {
-        const std::filesystem::path folder =
-            std::filesystem::path(std::filesystem::exists("/dev/shm") ? "/dev/shm" : "/tmp") /
-            ("mv72-settings-fuzz-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder);
-        return folder / "settings.ini";
+        std::filesystem::create_directories(Folder());
+        std::atexit([] { // the run ends by exit(); nothing of it stays
+            std::error_code ignored;
+            std::filesystem::remove_all(Folder(), ignored);
+        });
+        return Folder() / "settings.ini";
     }();
     return path;
 }
