@@ -3,9 +3,9 @@
 // the counts, the import's wall time and the process's peak memory. benchmarks/run.py runs it
 // beside the other programs and compares the counts with what it wrote.
 // Usage: mv72-bench FILE...
-#include "HostConverters.h"
-#include "PathList.h"
-#include "PluginLibrary.h"
+#include "converters/HostConverters.h"
+#include "kit/PathList.h"
+#include "kit/PluginLibrary.h"
 
 #include <chrono>
 #include <cstdio>

@@ -1,9 +1,9 @@
 // mv72-host: runs the MV72 plug-in the way a host application does, and shows what it delivers.
-#include "Commands.h"
-#include "ConsoleStream.h"
-#include "SettingsFile.h"
-#include "Suggestion.h"
-#include "System.h"
+#include "commands/Commands.h"
+#include "console/ConsoleStream.h"
+#include "settings/SettingsFile.h"
+#include "commands/Suggestion.h"
+#include "system/System.h"
 #include "system/Interruption.h"
 
 #include <CLI/CLI.hpp>

@@ -1,6 +1,6 @@
 // Pieces of the plug-in that a host cannot reach one at a time.
-#include "Text.h"
-#include "PluginLibrary.h"
+#include "kit/Text.h"
+#include "kit/PluginLibrary.h"
 
 #include "Plugin/Bstr.h"
 #include "Plugin/RefPtr.h"

@@ -1,6 +1,6 @@
 // The host's look at a field book's bytes: which warnings a file gives, whatever the chunks it
 // arrives in, with the lines numbered and the records recognised as the plug-in does.
-#include "FieldBookInspector.h"
+#include "inspect/FieldBookInspector.h"
 
 #include "Host.h"
 

@@ -1,6 +1,6 @@
 // The plug-in object as a host sees it: identity, interfaces, counting, settings, Import.
 #include "Host.h"
-#include "Text.h"
+#include "kit/Text.h"
 
 #include "Plugin/Bstr.h"
 

@@ -1,9 +1,9 @@
 // What the host shows on a terminal: text split between writes to a wide-text console,
 // the progress bar's line for a terminal's width and kind, and texts shown so that none can
 // change the terminal.
-#include "ConsoleStream.h"
-#include "Progress.h"
-#include "Wording.h"
+#include "console/ConsoleStream.h"
+#include "console/Progress.h"
+#include "reports/Wording.h"
 
 #include <gtest/gtest.h>
 

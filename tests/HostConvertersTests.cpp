@@ -1,5 +1,5 @@
 // The reference host's converters: which texts each unit accepts, and what they make of them.
-#include "HostConverters.h"
+#include "converters/HostConverters.h"
 
 #include "Plugin/RefPtr.h"
 

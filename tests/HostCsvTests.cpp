@@ -1,7 +1,7 @@
 // The delimited reports' options, row by row: delimiter, decimal comma, byte-order mark, the
 // station column and the refused cell, quoting as RFC 4180 says with the chosen delimiter.
 #include "ReportOutput.h"
-#include "Reports.h"
+#include "reports/Reports.h"
 
 #include <gtest/gtest.h>
 

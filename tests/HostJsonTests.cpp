@@ -1,8 +1,8 @@
 // The JSON report escapes what JSON requires of every text, wherever it stands in the text,
 // and the document reads back to the texts delivered.
 #include "ReportOutput.h"
-#include "Reports.h"
-#include "Text.h"
+#include "reports/Reports.h"
+#include "kit/Text.h"
 
 #include <rapidjson/document.h>
 

@@ -1,7 +1,7 @@
 // A report written behind to the disk arrives whole: the writes handed to the disk early and
 // dropped from the cache are advice that never changes the file's bytes, wherever the stream
 // began and whatever moves it.
-#include "WriteBehind.h"
+#include "system/WriteBehind.h"
 
 #include "support/Host.h"
 

@@ -1,10 +1,10 @@
 // The reference host takes the plug-in's calls on one thread and replays them on another: the
 // reports must hear exactly what they hear when the calls reach the import target directly.
 // And the record codes it reads back from a field book for a zero distance.
-#include "HostImportTarget.h"
-#include "RecordCodes.h"
-#include "TargetRelay.h"
-#include "Text.h"
+#include "receiver/HostImportTarget.h"
+#include "receiver/RecordCodes.h"
+#include "receiver/Relay.h"
+#include "kit/Text.h"
 
 #include "Plugin/RefPtr.h"
 

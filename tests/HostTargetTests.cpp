@@ -1,7 +1,7 @@
 // The reference host's import target: each entry reaches the reports as soon as it is
 // complete, with what was refused on its line, and nothing is kept after that.
-#include "HostImportTarget.h"
-#include "Text.h"
+#include "receiver/HostImportTarget.h"
+#include "kit/Text.h"
 
 #include "Plugin/RefPtr.h"
 

@@ -1,7 +1,7 @@
 // The host's text edges: UTF-8 and wide text (with bytes that are not UTF-8 carried through),
 // and number formatting.
-#include "Reports.h"
-#include "Text.h"
+#include "reports/Reports.h"
+#include "kit/Text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Importing files through the built library: reading, decoding, line and progress reports,
 // the two file messages, and failures.
 #include "Host.h"
-#include "Text.h"
+#include "kit/Text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Records as a host receives them: recognition, units, angles, observation kinds and tails.
 #include "Host.h"
-#include "Text.h"
+#include "kit/Text.h"
 
 #include <gtest/gtest.h>
 

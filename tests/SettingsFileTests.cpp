@@ -1,6 +1,6 @@
 // The reference host's settings file: what it reads and reports, and that saves neither lose an
 // edit made at the same time, nor show a reader half a file, nor leave files behind.
-#include "SettingsFile.h"
+#include "settings/SettingsFile.h"
 
 #include "Host.h"
 

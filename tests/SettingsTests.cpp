@@ -1,6 +1,6 @@
 // The settings list as a host's property list sees it.
 #include "Host.h"
-#include "Text.h"
+#include "kit/Text.h"
 
 #include "Plugin/Bstr.h"
 

@@ -1,7 +1,7 @@
 // The Windows library as the system sees it: its string table and version record, and a file
 // shared with a writer (check-exports.sh checks its export and import tables, without wine).
 #include "Host.h"
-#include "Text.h"
+#include "kit/Text.h"
 
 #include <gtest/gtest.h>
 

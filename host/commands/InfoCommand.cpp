@@ -1,7 +1,7 @@
 // mv72-host info: the plug-in's identity, read through its interface as a host reads it.
-#include "Commands.h"
-#include "Session.h"
-#include "Text.h"
+#include "commands/Commands.h"
+#include "commands/Session.h"
+#include "kit/Text.h"
 
 #include "Plugin/Bstr.h"
 

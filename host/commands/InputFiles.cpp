@@ -1,6 +1,6 @@
-#include "InputFiles.h"
+#include "commands/InputFiles.h"
 
-#include "FileAccess.h"
+#include "system/FileAccess.h"
 
 #include <algorithm>
 #include <cstdio>

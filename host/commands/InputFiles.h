@@ -2,7 +2,7 @@
 // a temporary file the plug-in can open, and each file's bytes looked at for warnings.
 #pragma once
 
-#include "FieldBookInspector.h"
+#include "inspect/FieldBookInspector.h"
 #include "system/TemporaryFile.h"
 
 #include <atomic>

@@ -1,4 +1,4 @@
-#include "Session.h"
+#include "commands/Session.h"
 
 #include <iostream>
 

@@ -1,9 +1,9 @@
 // What both commands begin with: the settings file and the plug-in.
 #pragma once
 
-#include "Commands.h"
-#include "LoadedPlugin.h"
-#include "SettingsFile.h"
+#include "commands/Commands.h"
+#include "kit/LoadedPlugin.h"
+#include "settings/SettingsFile.h"
 
 #include <memory>
 #include <string>

@@ -1,9 +1,9 @@
 // mv72-host settings: the plug-in's property list, shown or edited as a host's dialog does.
-#include "Commands.h"
-#include "PropertyEdit.h"
-#include "PropertyListView.h"
-#include "Session.h"
-#include "Text.h"
+#include "commands/Commands.h"
+#include "settings/PropertyEdit.h"
+#include "settings/PropertyListView.h"
+#include "commands/Session.h"
+#include "kit/Text.h"
 
 #include <iostream>
 

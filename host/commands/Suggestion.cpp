@@ -1,4 +1,4 @@
-#include "Suggestion.h"
+#include "commands/Suggestion.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "ConsoleStream.h"
+#include "console/ConsoleStream.h"
 
-#include "Text.h"
+#include "kit/Text.h"
 
 #include <iostream>
 #include <memory>

@@ -3,7 +3,7 @@
 // bytes, the same on every system.
 #pragma once
 
-#include "System.h"
+#include "system/System.h"
 
 #include <cstdio>
 #include <string>

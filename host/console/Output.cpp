@@ -1,7 +1,7 @@
-#include "Output.h"
+#include "console/Output.h"
 
-#include "ConsoleStream.h"
-#include "FileAccess.h"
+#include "console/ConsoleStream.h"
+#include "system/FileAccess.h"
 #include "system/Interruption.h"
 
 #include <system_error>

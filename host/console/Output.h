@@ -5,7 +5,7 @@
 // waits for the system to take its text.
 #pragma once
 
-#include "WriteBehind.h"
+#include "system/WriteBehind.h"
 
 #include <condition_variable>
 #include <cstdio>

@@ -1,8 +1,8 @@
-#include "Progress.h"
+#include "console/Progress.h"
 
-#include "ConsoleStream.h"
-#include "System.h"
-#include "Text.h"
+#include "console/ConsoleStream.h"
+#include "system/System.h"
+#include "kit/Text.h"
 #include "system/Interruption.h"
 
 #include <algorithm>

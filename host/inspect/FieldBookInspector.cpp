@@ -1,4 +1,4 @@
-#include "FieldBookInspector.h"
+#include "inspect/FieldBookInspector.h"
 
 #include <algorithm>
 #include <cstring>

@@ -5,8 +5,8 @@
 // numbers the lines as the plug-in does.
 #pragma once
 
-#include "LineShape.h"
-#include "Utf8Census.h"
+#include "inspect/LineShape.h"
+#include "inspect/Utf8Census.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "LineShape.h"
+#include "inspect/LineShape.h"
 
 namespace mv72::host {
 

@@ -1,4 +1,4 @@
-#include "Utf8Census.h"
+#include "inspect/Utf8Census.h"
 
 namespace mv72::host {
 

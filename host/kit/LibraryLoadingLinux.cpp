@@ -1,4 +1,4 @@
-#include "LibraryLoading.h"
+#include "kit/LibraryLoading.h"
 
 #include <dlfcn.h>
 

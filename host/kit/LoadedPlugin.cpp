@@ -1,4 +1,4 @@
-#include "LoadedPlugin.h"
+#include "kit/LoadedPlugin.h"
 
 #include <stdexcept>
 

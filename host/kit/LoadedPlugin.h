@@ -3,7 +3,7 @@
 // failure coming out of the plug-in while the library is still loaded.
 #pragma once
 
-#include "PluginLibrary.h"
+#include "kit/PluginLibrary.h"
 
 #include <exception>
 #include <optional>

@@ -1,6 +1,6 @@
-#include "PluginLibrary.h"
+#include "kit/PluginLibrary.h"
 
-#include "LibraryLoading.h"
+#include "kit/LibraryLoading.h"
 
 #include <stdexcept>
 

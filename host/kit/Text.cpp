@@ -1,4 +1,4 @@
-#include "Text.h"
+#include "kit/Text.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "TextBuilder.h"
+#include "kit/TextBuilder.h"
 
 #include <algorithm>
 #include <charconv>

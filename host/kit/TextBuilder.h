@@ -4,7 +4,7 @@
 // small pieces.
 #pragma once
 
-#include "Text.h"
+#include "kit/Text.h"
 
 #include <cstddef>
 #include <cstring>

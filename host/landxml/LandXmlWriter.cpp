@@ -1,6 +1,6 @@
 #include "landxml/LandXmlWriter.h"
 
-#include "Text.h"
+#include "kit/Text.h"
 #include "landxml/XmlText.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "landxml/XmlText.h"
 
-#include "Text.h"
+#include "kit/Text.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
-#include "CsvFields.h"
+#include "reports/CsvFields.h"
 
-#include "Text.h"
-#include "Wording.h"
+#include "kit/Text.h"
+#include "reports/Wording.h"
 
 namespace mv72::host {
 

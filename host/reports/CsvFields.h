@@ -2,8 +2,8 @@
 // RFC 4180 says with the chosen delimiter, numbers with the chosen decimal separator.
 #pragma once
 
-#include "Reports.h"
-#include "TextBuilder.h"
+#include "reports/Reports.h"
+#include "kit/TextBuilder.h"
 
 #include <string>
 #include <string_view>

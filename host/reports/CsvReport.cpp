@@ -3,10 +3,10 @@
 // belongs to. A refused value's text is in the `refused` column as the readable listing words
 // it, e.g. `refused "12x45" (distance, metres)`: the converter is told only the text and its
 // kind, not the field it is for.
-#include "CsvFields.h"
-#include "Reports.h"
-#include "Text.h"
-#include "Wording.h"
+#include "reports/CsvFields.h"
+#include "reports/Reports.h"
+#include "kit/Text.h"
+#include "reports/Wording.h"
 
 namespace mv72::host {
 

@@ -1,6 +1,6 @@
 // Numbers in the readable listing.
-#include "Reports.h"
-#include "TextBuilder.h"
+#include "reports/Reports.h"
+#include "kit/TextBuilder.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,8 +1,8 @@
 // One JSON document for all files, written as the entries come; its layout is in the README.
-#include "Reports.h"
+#include "reports/Reports.h"
 
-#include "Text.h"
-#include "TextBuilder.h"
+#include "kit/Text.h"
+#include "kit/TextBuilder.h"
 
 // Without RapidJSON's SSE string scan: in the Debian release (1.1.0) it lets U+001A to U+001F
 // through unescaped. Only texts that need escapes reach RapidJSON here anyway.

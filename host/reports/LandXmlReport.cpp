@@ -1,12 +1,12 @@
 // The LandXML 1.2 document: the delivered records handed to the LandXML writer as they end.
 // The writer keeps each file's points in a temporary file until the file's survey is written,
 // so memory stays independent of the files' size.
-#include "Reports.h"
+#include "reports/Reports.h"
 
-#include "FileAccess.h"
+#include "system/FileAccess.h"
 #include "system/TemporaryFile.h"
-#include "Text.h"
-#include "Wording.h"
+#include "kit/Text.h"
+#include "reports/Wording.h"
 #include "landxml/LandXmlWriter.h"
 
 #include <cerrno>

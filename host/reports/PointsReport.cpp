@@ -1,8 +1,8 @@
 // The point list: one delimited row per record that has coordinates (both X and Y), written as
 // soon as the record is complete. The field book's X is the northing, Y the easting, Z the
 // elevation.
-#include "CsvFields.h"
-#include "Reports.h"
+#include "reports/CsvFields.h"
+#include "reports/Reports.h"
 
 namespace mv72::host {
 

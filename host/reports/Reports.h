@@ -2,8 +2,8 @@
 // CSV rows, or the raw calls, each a ReportWriter that writes through an Output.
 #pragma once
 
-#include "Output.h"
-#include "ReportWriter.h"
+#include "console/Output.h"
+#include "model/ReportWriter.h"
 
 #include <memory>
 #include <string>

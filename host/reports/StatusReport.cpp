@@ -1,8 +1,8 @@
 // What standard error says in every format: the host's warnings about each file, why a file
 // was not imported, and with several files how many were.
-#include "Reports.h"
+#include "reports/Reports.h"
 
-#include "Text.h"
+#include "kit/Text.h"
 
 namespace mv72::host {
 

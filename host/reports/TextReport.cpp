@@ -1,9 +1,9 @@
 // The readable listing: per file, its stations in order with their observations, each with
 // what was refused on its line, then the file's messages and counts.
-#include "Reports.h"
+#include "reports/Reports.h"
 
-#include "Text.h"
-#include "Wording.h"
+#include "kit/Text.h"
+#include "reports/Wording.h"
 
 #include <algorithm>
 

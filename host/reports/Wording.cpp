@@ -1,6 +1,6 @@
-#include "Wording.h"
+#include "reports/Wording.h"
 
-#include "Text.h"
+#include "kit/Text.h"
 
 namespace mv72::host {
 

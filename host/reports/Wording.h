@@ -1,8 +1,8 @@
 // Words the readable reports share.
 #pragma once
 
-#include "ImportReport.h"
-#include "TextBuilder.h"
+#include "model/Entry.h"
+#include "kit/TextBuilder.h"
 
 #include <string>
 #include <string_view>

@@ -2,7 +2,7 @@
 // open, and the LandXML report's points waiting for their place in the document.
 #pragma once
 
-#include "FileAccess.h"
+#include "system/FileAccess.h"
 #include "system/Interruption.h"
 
 #include <filesystem>

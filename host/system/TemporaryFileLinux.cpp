@@ -1,6 +1,6 @@
 #include "system/TemporaryFile.h"
 
-#include "AtomicFile.h"
+#include "system/AtomicFile.h"
 
 #include <cerrno>
 #include <cstring>

@@ -2,8 +2,8 @@
 // (distance 0, angle 1, 3 or 4), the rest is UTF-8 text. A converter accepts exactly the texts
 // of its documented form, gives a finite value, and reports what it did; the value is checked
 // against a reading of the same text made here another way.
-#include "HostConverters.h"
-#include "Text.h"
+#include "converters/HostConverters.h"
+#include "kit/Text.h"
 
 #include "Plugin/RefPtr.h"
 

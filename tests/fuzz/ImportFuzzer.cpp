@@ -2,7 +2,7 @@
 // settings, the rest is the file. The target checks every call against what the plug-in
 // promises, and the factory and every converter must be released after each import.
 #include "CheckingTarget.h"
-#include "PathList.h"
+#include "kit/PathList.h"
 #include "plugin/ImportPlugin.h"
 
 #include "Plugin/RefPtr.h"

@@ -1,8 +1,8 @@
 // Arbitrary calls on the reference host's import target, with arbitrary texts and values
 // through its converters, into every report at once. The JSON document must parse back as
 // valid UTF-8, and every CSV row must have the header's count of fields.
-#include "HostImportTarget.h"
-#include "Reports.h"
+#include "receiver/HostImportTarget.h"
+#include "reports/Reports.h"
 
 #include "Plugin/RefPtr.h"
 

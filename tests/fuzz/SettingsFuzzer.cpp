@@ -1,6 +1,6 @@
 // Arbitrary bytes as the reference host's settings file: reading must not fail, and what a read
 // keeps must come back the same after a save and a second read.
-#include "SettingsFile.h"
+#include "settings/SettingsFile.h"
 
 #include <cstdint>
 #include <cstdio>

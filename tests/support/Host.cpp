@@ -1,6 +1,6 @@
 #include "Host.h"
 
-#include "Text.h"
+#include "kit/Text.h"
 
 #include <atomic>
 #include <chrono>

@@ -5,7 +5,7 @@
 
 #include "Plugin/Plugin.h"
 #include "Plugin/RefPtr.h"
-#include "PluginLibrary.h"
+#include "kit/PluginLibrary.h"
 
 #include <filesystem>
 #include <map>

@@ -1,6 +1,6 @@
 #include "Recorder.h"
 
-#include "Text.h"
+#include "kit/Text.h"
 
 #include <cmath>
 #include <cwchar>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "Plugin/Plugin.h"
-#include "Text.h"
+#include "kit/Text.h"
 
 #include <memory>
 #include <set>

@@ -1,0 +1,44 @@
+#include "settings/PropertyEdit.h"
+
+#include "kit/Text.h"
+
+#include <iostream>
+
+namespace mv72::host {
+
+namespace {
+
+constexpr int kCodeStartPosProperty = 0;
+constexpr int kModeProperty = 1;
+
+} // namespace
+
+EditResult EditProperty(Plugin::IPropertyListViewController& controller, HostPropertyListView& view,
+                        const std::string& name, const std::string& value) {
+    view = HostPropertyListView();
+    controller.FillList(&view);
+    const int id = name == "mode" ? kModeProperty : kCodeStartPosProperty;
+    if (id == kModeProperty && value != "0" && value != "1") {
+        std::cerr << "mv72-host: mode is 0 or 1\n";
+        return EditResult::BadValue;
+    }
+    Property* property = view.Find(id);
+    if (!property) {
+        std::cerr << "mv72-host: the plug-in shows no property " << id << '\n';
+        return EditResult::BadName;
+    }
+    if (id == kModeProperty)
+        property->selected = value == "1" ? 1 : 0;
+    else
+        property->text = Wide(value);
+
+    if (!controller.ValidateProperty(id)) {
+        for (const ShownMessage& m : view.messages)
+            std::cerr << Utf8(m.caption) << ": " << Utf8(m.text) << '\n';
+        return EditResult::Refused;
+    }
+    controller.ApplyProperties();
+    return EditResult::Applied;
+}
+
+} // namespace mv72::host

@@ -1,0 +1,117 @@
+#include "system/AtomicFile.h"
+
+#include "system/FileAccess.h"
+
+#include <cerrno>
+#include <system_error>
+
+namespace mv72::host::system {
+
+namespace {
+
+constexpr std::string_view kSuffix = ".tmp";
+
+std::string LeftoverPrefix(const std::filesystem::path& target) {
+    return target.filename().u8string() + ".";
+}
+
+} // namespace
+
+std::filesystem::path TemporaryPath(const std::filesystem::path& target, unsigned attempt) {
+    std::filesystem::path path = target;
+    path += "." + std::to_string(CurrentProcessId()) + "-" + std::to_string(attempt) +
+            std::string(kSuffix);
+    return path;
+}
+
+StreamedReplacement::StreamedReplacement(const std::filesystem::path& target, std::string& error)
+    : m_target(target) {
+    Destination destination;
+    if (!FindDestination(target, destination, error)) {
+        error = "cannot write " + target.u8string() + ": " + error;
+        return;
+    }
+    if (destination.through) {
+        m_file = std::move(destination.through);
+        m_through = true;
+        return;
+    }
+    m_actual = destination.actual;
+    m_file = CreateReplacement(m_actual, destination.exists, m_temporary, error);
+    if (!m_file) {
+        error = "cannot write " + target.u8string() + ": " + error;
+        return;
+    }
+    if (!m_temporary.empty())
+        m_guard.emplace(m_temporary);
+}
+
+StreamedReplacement::~StreamedReplacement() {
+    if (!m_file)
+        return;
+    m_file.reset(); // closed first: Windows removes no open file
+    if (!m_temporary.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove(m_temporary, ignored);
+    }
+}
+
+bool StreamedReplacement::Commit(std::string& error) {
+    if (m_through) {
+        const bool flushed = std::fflush(m_file.get()) == 0;
+        const std::string reason = LastErrorText();
+        if (std::fclose(m_file.release()) == 0 && flushed)
+            return true;
+        error = "cannot write " + m_target.u8string() + ": " + (flushed ? LastErrorText() : reason);
+        return false;
+    }
+    if (PublishReplacement(std::move(m_file), m_temporary, m_actual))
+        return true;
+    error = "cannot replace " + m_target.u8string() + ": " + LastErrorText();
+    return false;
+}
+
+bool ReplaceContents(const std::filesystem::path& target, std::string_view contents,
+                     std::string& error) {
+    StreamedReplacement replacement(target, error);
+    if (!replacement.File())
+        return false;
+    if (std::fwrite(contents.data(), 1, contents.size(), replacement.File()) != contents.size()) {
+        error = "cannot write " + target.u8string() + ": " + LastErrorText();
+        return false; // the replacement removes its file
+    }
+    return replacement.Commit(error);
+}
+
+FilePtr CreateBeside(const std::filesystem::path& target, std::filesystem::path& temporary,
+                     std::string& error) {
+    FilePtr file;
+    for (unsigned attempt = 0; !file; ++attempt) {
+        temporary = TemporaryPath(target, attempt);
+        errno = 0;
+        file = CreateNew(temporary, error);
+        if (!file && (errno != EEXIST || attempt == 100))
+            return file;
+    }
+    error.clear();
+    return file;
+}
+
+void RemoveLeftovers(const std::filesystem::path& target) {
+    const std::string prefix = LeftoverPrefix(target);
+    const std::filesystem::path folder =
+        target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::string name = entry->path().filename().u8string();
+        if (name.size() > prefix.size() + kSuffix.size() &&
+            name.compare(0, prefix.size(), prefix) == 0 &&
+            name.compare(name.size() - kSuffix.size(), kSuffix.size(), kSuffix) == 0) {
+            std::error_code ignored;
+            std::filesystem::remove(entry->path(), ignored);
+        }
+    }
+}
+
+} // namespace mv72::host::system
