@@ -1,5 +1,6 @@
 // mv72-host: runs the MV72 plug-in the way a host application does, and shows what it delivers.
 #include "commands/Commands.h"
+#include "reports/Formats.h"
 #include "console/ConsoleStream.h"
 #include "settings/SettingsFile.h"
 #include "commands/Suggestion.h"
@@ -53,20 +54,25 @@ int Run(int argc, char** argv) {
 
     CLI::App* import =
         app.add_subcommand("import", "Import field books and show what the plug-in delivers");
-    import->add_option("--format", options.format, "text, json, csv, points or landxml")
+    std::vector<std::string> formats;
+    for (const Format& format : Formats())
+        formats.emplace_back(format.name);
+    options.format = formats.front();
+    import->add_option("--format", options.format, FormatNames() + " (below)")
         ->type_name("FORMAT")
-        ->check(OneOf({"text", "json", "csv", "points", "landxml"},
-                      "text, json, csv, points or landxml"))
+        ->check(OneOf(formats, FormatNames()))
         ->capture_default_str();
+    import->footer("\nFormats:\n" + FormatHelp() + kFooter);
+    const std::string delimited = FormatNames(true) + ": ";
     import
         ->add_option("--delimiter,--csv-delimiter", options.delimiter,
-                     "csv and points: the field delimiter, ',' (default), ';' (semicolon) or tab")
+                     delimited + "the field delimiter, ',' (default), ';' (semicolon) or tab")
         ->type_name("DELIMITER")
         ->check(OneOf({",", ";", "semicolon", "tab", "\t"}, "',', ';' (semicolon) or tab"));
     import->add_flag("--decimal-comma", options.decimalComma,
-                     "csv and points: numbers with a decimal comma (needs another delimiter)");
+                     delimited + "numbers with a decimal comma (needs another delimiter)");
     import->add_flag("--bom", options.byteOrderMark,
-                     "csv and points: begin with a UTF-8 byte-order mark");
+                     delimited + "begin with a UTF-8 byte-order mark");
     CLI::Option* format = import->get_option("--format");
     import->add_flag("--trace", options.trace, "Print the raw calls on the import target instead")
         ->excludes(format);

@@ -1,7 +1,7 @@
 // The delimited reports' options, row by row: delimiter, decimal comma, byte-order mark, the
 // station column and the refused cell, quoting as RFC 4180 says with the chosen delimiter.
 #include "ReportOutput.h"
-#include "reports/Reports.h"
+#include "reports/Formats.h"
 
 #include <gtest/gtest.h>
 
@@ -11,12 +11,11 @@
 namespace mv72::host {
 namespace {
 
-using Factory = std::unique_ptr<ReportWriter> (*)(Output&, const CsvStyle&);
-
 // What the report writes for a station and one observation on a file.
-std::string Written(Factory factory, const CsvStyle& style) {
+std::string Written(const char* format, const CsvStyle& style) {
     return ReportOutput([&](Output& out) {
-        const std::unique_ptr<ReportWriter> report = factory(out, style);
+        const std::unique_ptr<ReportWriter> report =
+            FindFormat(format)->make(FormatContext{out, {}, style});
         report->BeginFile(L"a;b,c.txt");
         Entry station;
         station.line = 1;
@@ -39,7 +38,7 @@ std::string Written(Factory factory, const CsvStyle& style) {
 
 struct Case {
     const char* name;
-    Factory factory;
+    const char* format;
     CsvStyle style;
     const char* expected;
 };
@@ -50,7 +49,7 @@ struct Case {
 
 const Case kCases[] = {
     {"CsvDefault",
-     NewCsvReport,
+     "csv",
      {},
      "file,line,kind,station,name,instrumentHeight,targetHeight,x,y,z,horizontalAngle,"
      "verticalAngle,slopeDistance,horizontalDistance,heightDifference,azimuthPoint,azimuth,code,"
@@ -59,7 +58,7 @@ const Case kCases[] = {
      "\"a;b,c.txt\",2,observation,\"S\"\"1\",T1" BEFORE_ANGLE(",") "123.5" AFTER_ANGLE(
          ",") "\"refused \"\"12x45\"\" (distance, metres); refused \"\"9,9\"\" (angle, gon)\"\n"},
     {"CsvSemicolonDecimalCommaBom",
-     NewCsvReport,
+     "csv",
      {';', true, true},
      "\xEF\xBB\xBF"
      "file;line;kind;station;name;instrumentHeight;targetHeight;x;y;z;horizontalAngle;"
@@ -69,7 +68,7 @@ const Case kCases[] = {
      "\"a;b,c.txt\";2;observation;\"S\"\"1\";T1" BEFORE_ANGLE(";") "123,5" AFTER_ANGLE(
          ";") "\"refused \"\"12x45\"\" (distance, metres); refused \"\"9,9\"\" (angle, gon)\"\n"},
     {"CsvTab",
-     NewCsvReport,
+     "csv",
      {'\t', true, false},
      "file\tline\tkind\tstation\tname\tinstrumentHeight\ttargetHeight\tx\ty\tz\thorizontalAngle"
      "\tverticalAngle\tslopeDistance\thorizontalDistance\theightDifference\tazimuthPoint\tazimuth"
@@ -80,11 +79,11 @@ const Case kCases[] = {
          "\t") "\"refused \"\"12x45\"\" (distance, metres); refused \"\"9,9\"\" (angle, gon)\"\n"},
     // Only the record with coordinates; no elevation, no code.
     {"PointsDefault",
-     NewPointsReport,
+     "points",
      {},
      "name,northing,easting,elevation,code,note\n\"S\"\"1\",512340.25,-0.5,,,\"a;b,c\"\n"},
     {"PointsSemicolonDecimalCommaBom",
-     NewPointsReport,
+     "points",
      {';', true, true},
      "\xEF\xBB\xBFname;northing;easting;elevation;code;note\n\"S\"\"1\";512340,25;-0,5;;;\"a;b,"
      "c\"\n"},
@@ -93,7 +92,7 @@ const Case kCases[] = {
 class Delimited : public ::testing::TestWithParam<Case> {};
 
 TEST_P(Delimited, Rows) {
-    EXPECT_EQ(Written(GetParam().factory, GetParam().style), GetParam().expected);
+    EXPECT_EQ(Written(GetParam().format, GetParam().style), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, Delimited, ::testing::ValuesIn(kCases),

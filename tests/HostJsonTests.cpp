@@ -1,7 +1,7 @@
 // The JSON report escapes what JSON requires of every text, wherever it stands in the text,
 // and the document reads back to the texts delivered.
 #include "ReportOutput.h"
-#include "reports/Reports.h"
+#include "reports/Formats.h"
 #include "kit/Text.h"
 
 #include <rapidjson/document.h>
@@ -17,7 +17,7 @@ namespace {
 
 std::string Written(const std::vector<std::wstring>& names) {
     return ReportOutput([&](Output& out) {
-        const std::unique_ptr<ReportWriter> report = NewJsonReport(out, ImportSettings{});
+        const std::unique_ptr<ReportWriter> report = FindFormat("json")->make(FormatContext{out});
         report->BeginFile(L"book.txt");
         int line = 0;
         for (const std::wstring& name : names) {

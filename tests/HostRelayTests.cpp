@@ -1,9 +1,10 @@
 // The reference host takes the plug-in's calls on one thread and replays them on another: the
-// reports must hear exactly what they hear when the calls reach the import target directly.
-// And the record codes it reads back from a field book for a zero distance.
-#include "receiver/HostImportTarget.h"
-#include "receiver/RecordCodes.h"
-#include "receiver/Relay.h"
+// reports must hear exactly what they hear when each call is replayed as it is made. And the
+// record codes the host reads from a field book along with the import, for a zero distance.
+#include "HostTarget.h"
+#include "ReportOutput.h"
+#include "reports/TraceReport.h"
+#include "inspect/InputInspection.h"
 #include "kit/Text.h"
 
 #include "Plugin/RefPtr.h"
@@ -29,8 +30,6 @@ namespace {
 class Log final : public ReportWriter {
 public:
     std::vector<std::string> lines;
-    bool WantsCalls() const override { return true; }
-    void Call(std::string_view call) override { lines.emplace_back(call); }
     void WriteEntry(const Entry& e) override {
         std::string line = "entry " + std::to_string(e.line) + " " + Utf8(e.name);
         for (const Operation& op : kOperations) {
@@ -107,28 +106,36 @@ void Drive(Plugin::IImportTarget& target) {
     target.BeginFile(nullptr);
 }
 
-TEST(Relay, ReportsHearWhatTheyHearDirectly) {
+TEST(Relay, ReportsHearWhatTheyHearInline) {
     Log direct;
-    {
-        HostImportTarget target({&direct});
-        Drive(target);
+    const std::string directCalls = ReportOutput([&](Output& out) {
+        TraceReport trace(out);
+        HostTarget target({&direct}, {&trace});
+        Drive(target.relay);
         target.Finish(false);
-    }
+        trace.End();
+    });
     Log relayed;
-    HostImportTarget target({&relayed});
-    {
-        TargetRelay relay(target);
-        Drive(relay);
-        relay.Finish();
-    }
-    target.Finish(false);
-    ASSERT_GT(direct.lines.size(), kLines * 10u);
+    const std::string relayedCalls = ReportOutput([&](Output& out) {
+        TraceReport trace(out);
+        EntryBuilder builder({&relayed});
+        {
+            Relay relay({&builder, &trace});
+            Drive(relay);
+            relay.Finish();
+        }
+        builder.Finish(false);
+        trace.End();
+    });
+    ASSERT_GT(direct.lines.size(), std::size_t(kLines));
     ASSERT_EQ(relayed.lines.size(), direct.lines.size());
     const auto difference =
         std::mismatch(direct.lines.begin(), direct.lines.end(), relayed.lines.begin()).first;
     EXPECT_EQ(difference, direct.lines.end())
         << "first difference at " << (difference - direct.lines.begin()) << ": "
         << difference->substr(0, 200);
+    ASSERT_GT(directCalls.size(), std::size_t(kLines) * 200);
+    EXPECT_TRUE(relayedCalls == directCalls) << "the calls differ";
 }
 
 class Throwing final : public ReportWriter {
@@ -142,8 +149,8 @@ public:
 
 TEST(Relay, WhatTheTargetThrowsComesOutOfFinish) {
     Throwing writer;
-    HostImportTarget target({&writer});
-    TargetRelay relay(target);
+    EntryBuilder builder({&writer});
+    Relay relay({&builder});
     EXPECT_EQ(relay.GetExtension(1), static_cast<Plugin::IImportTargetExtension*>(&relay));
     EXPECT_EQ(relay.GetExtension(2), nullptr);
     relay.BeginFile(L"a.txt");
@@ -171,27 +178,34 @@ std::filesystem::path WriteBook(const std::string& bytes) {
     return path;
 }
 
-TEST(RecordCodes, CodeOfEachLineForwardAndBack) {
+// The record code of each line the plug-in reaches, as the inspection reads the file along.
+std::vector<std::string> CodesAlong(const std::filesystem::path& path, int lines) {
+    InputInspection inspection;
+    inspection.BeginFile(Wide(path.u8string()));
+    std::vector<std::string> codes;
+    for (int line = 0; line < lines; ++line) {
+        inspection.AtLine(line);
+        codes.emplace_back(inspection.CurrentCode());
+    }
+    FileSummary file;
+    inspection.EndFile(file, true);
+    return codes;
+}
+
+TEST(InputInspection, CodeOfEachLineAsThePlugInReachesIt) {
     using namespace std::string_literals;
     // A line longer than the reader's chunk, a NUL ending a line's content, and 0x1A ending
     // the input.
     const auto path = WriteBook("1|S|  20110 |1.4|\r\n2|P|21110|"s + std::string(200000, 'x') +
                                 "|1.5|\n3|P|2\0"
                                 "0|\n4|P|21100|\n5|P|\x1A|6|P|9|\n"s);
-    {
-        RecordCodes codes(Wide(path.u8string()));
-        const std::vector<std::pair<int, std::optional<std::string>>> asks = {
-            {0, "20110"},      {1, "21110"}, {2, "2"},     {3, "21100"},      {4, ""},
-            {5, std::nullopt}, {3, "21100"}, {1, "21110"}, {-1, std::nullopt}};
-        for (const auto& [line, code] : asks)
-            EXPECT_EQ(codes.CodeOf(line), code) << "line " << line;
-    } // closed, so that Windows can remove the file
+    EXPECT_EQ(CodesAlong(path, 6),
+              (std::vector<std::string>{"20110", "21110", "2", "21100", "", ""}));
     std::filesystem::remove(path);
-    RecordCodes gone(Wide(path.u8string()));
-    EXPECT_EQ(gone.CodeOf(0), std::nullopt);
+    EXPECT_EQ(CodesAlong(path, 1), std::vector<std::string>{""}); // gone: nothing is known
 }
 
-TEST(RecordCodes, LineEndsAtEveryPlaceOfABlock) {
+TEST(InputInspection, LineEndsAtEveryPlaceOfABlock) {
     // Lines of 7 to 47 bytes put each line feed at every place of a block of 16 bytes, among
     // bytes one bit or one away from a line feed and from 0x1A; then a 0x1A right after a line
     // feed ends the input, with lines after it that are never read. Sixteen books, whose last
@@ -199,6 +213,7 @@ TEST(RecordCodes, LineEndsAtEveryPlaceOfABlock) {
     const std::string neighbours = "\x0B\x08\x0E\x2A\x8A\x1B\x18\x1E\x3A\x9A\x09\x19";
     for (std::size_t shift = 0; shift < 16; ++shift) {
         std::string book;
+        std::vector<std::string> expected;
         for (int line = 0; line < 200; ++line) {
             book += std::to_string(line) + "|P|" + std::to_string(line) + "|";
             for (int i = 0; i < line % 37; ++i)
@@ -206,17 +221,14 @@ TEST(RecordCodes, LineEndsAtEveryPlaceOfABlock) {
             if (line == 199)
                 book += std::string(shift, 'x');
             book += '\n';
+            expected.push_back(std::to_string(line));
         }
         book += "\x1A"
                 "200|P|200|\n201|P|201|\n";
+        expected.push_back(""); // an empty last line, ended by the 0x1A
+        expected.push_back("");
         const auto path = WriteBook(book);
-        {
-            RecordCodes read(Wide(path.u8string()));
-            for (int line = 0; line < 200; ++line)
-                ASSERT_EQ(read.CodeOf(line), std::to_string(line)) << "shift " << shift;
-            EXPECT_EQ(read.CodeOf(200), ""); // an empty last line, ended by the 0x1A
-            EXPECT_EQ(read.CodeOf(201), std::nullopt);
-        }
+        ASSERT_EQ(CodesAlong(path, 202), expected) << "shift " << shift;
         std::filesystem::remove(path);
     }
 }

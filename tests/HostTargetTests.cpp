@@ -1,7 +1,9 @@
 // The reference host's import target: each entry reaches the reports as soon as it is
 // complete, with what was refused on its line, and nothing is kept after that.
-#include "receiver/HostImportTarget.h"
+#include "HostTarget.h"
+#include "ReportOutput.h"
 #include "kit/Text.h"
+#include "reports/TraceReport.h"
 
 #include "Plugin/RefPtr.h"
 
@@ -18,9 +20,6 @@ namespace {
 class Log final : public ReportWriter {
 public:
     std::vector<std::string> lines;
-    bool WantsCalls() const override { return wantsCalls; }
-    bool wantsCalls = false;
-    void Call(std::string_view call) override { lines.push_back("call " + std::string(call)); }
     void BeginFile(const std::wstring& path) override { lines.push_back("file " + Utf8(path)); }
     void WriteEntry(const Entry& e) override {
         std::string line = "entry " + std::to_string(e.line) + " " + KindName(e.kind);
@@ -67,7 +66,8 @@ bool Convert(Plugin::IConverterFactory& factory, bool angle, int unit, const wch
 
 struct Case {
     const char* name;
-    std::function<void(HostImportTarget&, Plugin::IConverterFactory&, Log&)> calls;
+    std::function<void(HostTarget&, Plugin::IImportTarget&, Plugin::IConverterFactory&, Log&)>
+        calls;
     std::vector<std::string> expected;
 };
 
@@ -75,10 +75,11 @@ class Streaming : public ::testing::TestWithParam<Case> {};
 
 TEST_P(Streaming, Entries) {
     Log log;
-    HostImportTarget target({&log});
+    HostTarget host({&log});
+    Plugin::IImportTarget& target = host.relay;
     target.BeginFile(L"book.txt");
     auto factory = Plugin::RefPtr<Plugin::IConverterFactory>::Adopt(target.GetConverterFactory());
-    GetParam().calls(target, *factory.Get(), log);
+    GetParam().calls(host, target, *factory.Get(), log);
     EXPECT_EQ(log.lines, GetParam().expected);
 }
 
@@ -86,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
     Target, Streaming,
     ::testing::Values(
         Case{"RecordWrittenWhenTheLineChanges",
-             [](HostImportTarget& t, Plugin::IConverterFactory&, Log& log) {
+             [](HostTarget&, Plugin::IImportTarget& t, Plugin::IConverterFactory&, Log& log) {
                  t.SetCurrentLine(0);
                  t.BeginStation(L"A");
                  t.SetX(1.5);
@@ -97,17 +98,17 @@ INSTANTIATE_TEST_SUITE_P(
              },
              {"file book.txt", "line 1 delivered", "entry 1 station A x=1.5", "line 2 begins"}},
         Case{"SecondRecordOnALineEndsTheFirst",
-             [](HostImportTarget& t, Plugin::IConverterFactory&, Log&) {
+             [](HostTarget& h, Plugin::IImportTarget& t, Plugin::IConverterFactory&, Log&) {
                  t.SetCurrentLine(4);
                  t.BeginStation(L"A");
                  t.BeginObservation(L"B");
                  t.SetTargetHeight(1.6);
-                 t.Finish(false);
+                 h.Finish(false);
              },
              {"file book.txt", "entry 5 station A", "entry 5 observation B targetHeight=1.6",
               "end book.txt imported 5 lines 2 records 1 stations", "done"}},
         Case{"NextFileEndsTheLastRecord",
-             [](HostImportTarget& t, Plugin::IConverterFactory&, Log&) {
+             [](HostTarget& h, Plugin::IImportTarget& t, Plugin::IConverterFactory&, Log&) {
                  t.SetCurrentLine(0);
                  t.BeginObservation(L"P");
                  t.BeginFile(L"next.txt");
@@ -115,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
              {"file book.txt", "entry 1 observation P",
               "end book.txt imported 1 lines 1 records 0 stations", "file next.txt"}},
         Case{"ValuesKeepTheTextTheirConverterRead",
-             [](HostImportTarget& t, Plugin::IConverterFactory& f, Log&) {
+             [](HostTarget&, Plugin::IImportTarget& t, Plugin::IConverterFactory& f, Log&) {
                  t.SetCurrentLine(0);
                  t.BeginObservation(L"P");
                  double v = 0;
@@ -128,14 +129,14 @@ INSTANTIATE_TEST_SUITE_P(
                  ASSERT_TRUE(Convert(f, true, 4, L"100", v));
                  t.SetAzimuth(v);
                  t.SetPointCode(L"K1");
-                 t.SetNote(L"n");
+                 t.GetExtension(1)->SetNote(L"n");
                  t.SetCurrentLine(1);
              },
              {"file book.txt", "entry 1 observation P targetHeight=1.52(mm 1520) "
                                "horizontalAngle=123.75833333333334(dms 123.45.30) verticalAngle=90 "
                                "azimuthPoint=P_az azimuth=90(gon 100) code=K1 note=n"}},
         Case{"RefusalsJoinTheirLinesRecord",
-             [](HostImportTarget& t, Plugin::IConverterFactory& f, Log&) {
+             [](HostTarget&, Plugin::IImportTarget& t, Plugin::IConverterFactory& f, Log&) {
                  double v = 0;
                  t.SetCurrentLine(6);
                  EXPECT_FALSE(Convert(f, true, 1, L"abc", v)); // before the record begins
@@ -146,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
              {"file book.txt",
               "entry 7 observation P refused(angle 1 abc) refused(distance 0 12x45)"}},
         Case{"RefusalOnALineWithoutRecordStaysWithItsLine",
-             [](HostImportTarget& t, Plugin::IConverterFactory& f, Log&) {
+             [](HostTarget&, Plugin::IImportTarget& t, Plugin::IConverterFactory& f, Log&) {
                  double v = 0;
                  t.SetCurrentLine(2);
                  EXPECT_FALSE(Convert(f, true, 4, L"9x", v));
@@ -155,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
              },
              {"file book.txt", "entry 3 line refused(angle 4 9x)"}},
         Case{"ValuesWithoutRecordAndRefusedPairsAreDropped",
-             [](HostImportTarget& t, Plugin::IConverterFactory& f, Log&) {
+             [](HostTarget&, Plugin::IImportTarget& t, Plugin::IConverterFactory& f, Log&) {
                  double v = 0;
                  t.SetCurrentLine(0);
                  t.SetX(1); // no record on this line
@@ -168,21 +169,21 @@ INSTANTIATE_TEST_SUITE_P(
              },
              {"file book.txt", "entry 1 station S y=2 refused(distance 0 x)"}},
         Case{"MessagesAboutTheFileAndAboutALine",
-             [](HostImportTarget& t, Plugin::IConverterFactory&, Log&) {
+             [](HostTarget& h, Plugin::IImportTarget& t, Plugin::IConverterFactory&, Log&) {
                  t.SetCurrentLine(0);
                  t.ReportError(L"on a line");
                  t.SetCurrentLine(-1);
                  t.ReportError(L"about the file");
-                 t.Finish(false);
+                 h.Finish(false);
              },
              {"file book.txt", "entry 1 line message(on a line)",
               "end book.txt unknown-format 1 lines 0 records 0 stations message(about the file)",
               "done"}},
         Case{"FailureMarksTheFileBeingImported",
-             [](HostImportTarget& t, Plugin::IConverterFactory&, Log&) {
+             [](HostTarget& h, Plugin::IImportTarget& t, Plugin::IConverterFactory&, Log&) {
                  t.SetCurrentLine(0);
                  t.BeginStation(L"S");
-                 t.Finish(true);
+                 h.Finish(true);
              },
              {"file book.txt", "entry 1 station S",
               "end book.txt failed 1 lines 1 records 1 stations", "done"}}),
@@ -216,55 +217,59 @@ TEST(EntryText, TakesEachTextExactlyInTheRoomItKeeps) {
 }
 
 TEST(Trace, EveryCallAsWritten) {
-    Log log;
-    log.wantsCalls = true;
-    HostImportTarget target({&log});
-    target.SetX(1); // before the first file: not traced
-    target.BeginFile(L"b.txt");
-    target.SetCurrentLine(0);
-    target.BeginStation(L"S");
-    target.SetInstrumentHeight(1.52);
-    // Each value as it is, however alike the one before.
-    target.SetX(0.0);
-    target.SetY(-0.0);
-    target.SetZ(0.0);
-    target.Converted(true, 2, L"1.25", 1.25);
-    target.SetHorizontalAngle(1.25);
-    target.SetVerticalAngle(1.5);
-    target.AddAzimuth(L"S", L"S_az");
-    target.SetDate(L"20240614");
-    target.SetProgress(100.0f / 3);
-    EXPECT_EQ(target.GetExtension(1), static_cast<Plugin::IImportTargetExtension*>(&target));
-    // More text waiting than the calls have needed so far.
     const std::wstring note(150, L'\u0416');
-    target.SetNote(note.c_str());
-    target.Finish(false);
+    const std::string trace = ReportOutput([&](Output& out) {
+        TraceReport calls(out);
+        HostTarget host({}, {&calls});
+        Plugin::IImportTarget& target = host.relay;
+        target.SetX(1); // before the first file: not traced
+        target.BeginFile(L"b.txt");
+        target.SetCurrentLine(0);
+        target.BeginStation(L"S");
+        target.SetInstrumentHeight(1.52);
+        // Each value as it is, however alike the one before.
+        target.SetX(0.0);
+        target.SetY(-0.0);
+        target.SetZ(0.0);
+        auto factory =
+            Plugin::RefPtr<Plugin::IConverterFactory>::Adopt(target.GetConverterFactory());
+        double value = 0;
+        Plugin::RefPtr<Plugin::IAngleConverter>::Adopt(factory->GetAngleConverter(1))
+            ->Convert(L"1.25", value);
+        EXPECT_EQ(factory->GetAngleConverter(2), nullptr);
+        target.SetHorizontalAngle(value);
+        target.SetVerticalAngle(1.5);
+        target.AddAzimuth(L"S", L"S_az");
+        target.SetDate(L"20240614");
+        target.SetProgress(100.0f / 3);
+        EXPECT_EQ(target.GetExtension(1),
+                  static_cast<Plugin::IImportTargetExtension*>(&host.relay));
+        // More text waiting than the calls have needed so far.
+        target.GetExtension(1)->SetNote(note.c_str());
+        host.Finish(false);
+        calls.End();
+    });
     std::string shownNote;
     for (int i = 0; i < 150; ++i)
         shownNote += "\xD0\x96";
-    EXPECT_EQ(
-        log.lines,
-        (std::vector<std::string>{
-            "call BeginFile(\"b.txt\")", "file b.txt", "call SetCurrentLine(0)",
-            "call BeginStation(\"S\")", "call SetInstrumentHeight(1.52)", "call SetX(0)",
-            "call SetY(-0)", "call SetZ(0)", "call AngleConverter(2).Convert(\"1.25\") -> 1.25",
-            "call SetHorizontalAngle(1.25)", "call SetVerticalAngle(1.5)",
-            "call AddAzimuth(\"S\", \"S_az\")", "call SetDate(\"20240614\")",
-            "call SetProgress(33.333332)", "call GetExtension(1)",
-            "call SetNote(\"" + shownNote + "\")",
-            "entry 1 station S instrumentHeight=1.52 x=0 y=-0 z=0 horizontalAngle=1.25(deg 1.25) "
-            "verticalAngle=1.5 azimuthPoint=S_az date=20240614 note=" +
-                shownNote,
-            "end b.txt imported 1 lines 1 records 1 stations", "done"}));
+    EXPECT_EQ(trace, "BeginFile(\"b.txt\")\nSetCurrentLine(0)\nBeginStation(\"S\")\n"
+                     "SetInstrumentHeight(1.52)\nSetX(0)\nSetY(-0)\nSetZ(0)\n"
+                     "GetConverterFactory()\nGetAngleConverter(1)\n"
+                     "AngleConverter(1).Convert(\"1.25\") -> 1.25\n"
+                     "GetAngleConverter(2) -> null\nSetHorizontalAngle(1.25)\n"
+                     "SetVerticalAngle(1.5)\nAddAzimuth(\"S\", \"S_az\")\n"
+                     "SetDate(\"20240614\")\nSetProgress(33.333332)\nGetExtension(1)\n"
+                     "GetExtension(1)\nSetNote(\"" +
+                         shownNote + "\")\n");
 }
 
 TEST(Status, CannotOpenBeforeConverters) {
     Log log;
-    HostImportTarget target({&log});
-    target.BeginFile(L"gone.txt");
-    target.ReportError(L"cannot open");
-    target.Finish(false);
-    EXPECT_FALSE(target.AllImported());
+    HostTarget host({&log});
+    host.relay.BeginFile(L"gone.txt");
+    host.relay.ReportError(L"cannot open");
+    host.Finish(false);
+    EXPECT_FALSE(host.builder.AllImported());
     EXPECT_EQ(log.lines[1], "end gone.txt cannot-open 0 lines 0 records 0 stations "
                             "message(cannot open)");
 }

@@ -12,7 +12,7 @@ enum ExitCode { kOk = 0, kFailed = 1, kUsage = 2, kNoPlugin = 3 };
 struct Options {
     std::string plugin;
     std::string settings;
-    std::string format = "text";
+    std::string format; // a name from the table of formats; empty: the first
     bool trace = false;
     // Delimited formats (csv, points): ",", ";" or "tab"; empty when not given.
     std::string delimiter;

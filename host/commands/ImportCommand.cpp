@@ -1,26 +1,27 @@
 // mv72-host import: the plug-in imports the files as one list while the reports are written.
 #include "commands/Commands.h"
+#include "commands/Session.h"
+#include "commands/StandardInput.h"
+#include "console/Output.h"
+#include "console/Progress.h"
+#include "inspect/InputInspection.h"
+#include "kit/LibraryLoading.h"
+#include "kit/PathList.h"
+#include "kit/Text.h"
+#include "receiver/EntryBuilder.h"
+#include "receiver/Relay.h"
+#include "reports/Formats.h"
+#include "reports/Reports.h"
+#include "reports/TraceReport.h"
+#include "settings/PluginSettings.h"
+#include "settings/PropertyEdit.h"
 #include "system/AtomicFile.h"
 #include "system/FileAccess.h"
-#include "receiver/HostImportTarget.h"
-#include "commands/InputFiles.h"
-#include "kit/LibraryLoading.h"
-#include "console/Output.h"
-#include "kit/PathList.h"
-#include "console/Progress.h"
-#include "settings/PropertyEdit.h"
-#include "reports/Reports.h"
-#include "commands/Session.h"
 #include "system/System.h"
-#include "receiver/Relay.h"
-#include "kit/Text.h"
 
-#include <atomic>
-#include <future>
 #include <iostream>
 #include <memory>
 #include <optional>
-#include <system_error>
 
 namespace mv72::host {
 
@@ -29,15 +30,16 @@ namespace {
 // Catches what the plug-in saves, to show the settings it works with.
 class SettingsProbe final : public Plugin::ISettingsWriter {
 public:
-    ImportSettings values;
+    PluginSettings values;
     void WriteString(const wchar_t*, const wchar_t*) override {}
     void WriteInt(const wchar_t* key, int value) override {
-        (std::wstring(key) == L"CodeStartPos" ? values.codeStartPos : values.mode) = value;
+        (std::wstring_view(key) == kCodeStartPosKey ? values.codeStartPos : values.mode) = value;
     }
 };
 
 // The delimited formats' style, or a usage message.
-std::optional<CsvStyle> DelimitedStyle(const Options& options, std::string& problem) {
+std::optional<CsvStyle> DelimitedStyle(const Options& options, const Format& format,
+                                       std::string& problem) {
     CsvStyle style;
     if (!options.delimiter.empty())
         style.delimiter = options.delimiter == "tab"         ? '\t'
@@ -46,9 +48,9 @@ std::optional<CsvStyle> DelimitedStyle(const Options& options, std::string& prob
     style.decimalComma = options.decimalComma;
     style.byteOrderMark = options.byteOrderMark;
     style.showControls = options.output.empty() && system::IsTerminal(stdout);
-    const bool delimited = options.format == "csv" || options.format == "points";
-    if (!delimited && (!options.delimiter.empty() || style.decimalComma || style.byteOrderMark))
-        problem = "--delimiter, --decimal-comma and --bom apply to --format csv and points";
+    if (!format.delimited &&
+        (!options.delimiter.empty() || style.decimalComma || style.byteOrderMark))
+        problem = "--delimiter, --decimal-comma and --bom apply to --format " + FormatNames(true);
     else if (style.decimalComma && style.delimiter == ',')
         problem = "--decimal-comma needs a delimiter other than ',' (--delimiter ';' or tab)";
     else
@@ -56,28 +58,14 @@ std::optional<CsvStyle> DelimitedStyle(const Options& options, std::string& prob
     return std::nullopt;
 }
 
-std::vector<std::unique_ptr<ReportWriter>> NewReports(const Options& options, Output& out,
-                                                      Output& err, const ImportSettings& settings,
-                                                      const CsvStyle& style,
-                                                      const std::string (&stamp)[2]) {
+// The format's report and, on standard error, what it leaves out.
+std::vector<std::unique_ptr<ReportWriter>> NewReports(const Format& format,
+                                                      const FormatContext& context, Output& err) {
     std::vector<std::unique_ptr<ReportWriter>> reports;
-    if (options.trace) {
-        reports.push_back(NewTraceReport(out));
-        reports.push_back(NewDiagnosticsReport(err, true));
-    } else if (options.format == "json") {
-        reports.push_back(NewJsonReport(out, settings));
-    } else if (options.format == "csv") {
-        reports.push_back(NewCsvReport(out, style));
-        reports.push_back(NewDiagnosticsReport(err, false));
-    } else if (options.format == "points") {
-        reports.push_back(NewPointsReport(out, style));
-        reports.push_back(NewDiagnosticsReport(err, true));
-    } else if (options.format == "landxml") {
-        reports.push_back(NewLandXmlReport(out, stamp[0], stamp[1]));
-        reports.push_back(NewDiagnosticsReport(err, true));
-    } else {
-        reports.push_back(NewTextReport(out, settings));
-    }
+    reports.push_back(format.make(context));
+    if (format.diagnostics != Format::Diagnostics::None)
+        reports.push_back(NewDiagnosticsReport(err, format.diagnostics ==
+                                                        Format::Diagnostics::SummaryAndRefusals));
     return reports;
 }
 
@@ -149,10 +137,16 @@ int FinishOutputFile(system::StreamedReplacement& file, const std::string& name,
 } // namespace
 
 int RunImport(const Options& options) {
+    const Format* const format =
+        options.format.empty() ? &Formats().front() : FindFormat(options.format);
+    if (!format) {
+        std::cerr << "mv72-host: --format is " << FormatNames() << '\n';
+        return kUsage;
+    }
     std::string problem;
-    const std::optional<CsvStyle> style = DelimitedStyle(options, problem);
-    std::string stamp[2];
-    if (!style || (options.format == "landxml" && !LandXmlStamp(stamp[0], stamp[1]))) {
+    const std::optional<CsvStyle> style = DelimitedStyle(options, *format, problem);
+    DocumentStamp stamp;
+    if (!style || (format->dated && !StampFromEnvironment(stamp))) {
         std::cerr << "mv72-host: "
                   << (style ? "SOURCE_DATE_EPOCH is no count of seconds since 1970" : problem)
                   << '\n';
@@ -197,8 +191,14 @@ int RunImport(const Options& options) {
     if (system::IsTerminal(outputFile ? outputFile->File() : stdout))
         out.beforeWrite = err.beforeWrite;
     std::vector<std::unique_ptr<ReportWriter>> reports;
+    std::unique_ptr<TraceReport> trace;
     try {
-        reports = NewReports(options, out, err, probe.values, *style, stamp);
+        if (options.trace) {
+            trace = std::make_unique<TraceReport>(out);
+            reports.push_back(NewDiagnosticsReport(err, true));
+        } else {
+            reports = NewReports(*format, FormatContext{out, probe.values, *style, stamp}, err);
+        }
     } catch (const std::exception& e) {
         std::cerr << "mv72-host: " << e.what() << '\n';
         return kFailed;
@@ -207,41 +207,23 @@ int RunImport(const Options& options) {
     std::vector<ReportWriter*> writers;
     for (const auto& report : reports)
         writers.push_back(report.get());
-    HostImportTarget target(std::move(writers));
+    // The host's own reading of each file goes along with the import; the reports hear of it
+    // with the file's summary.
+    InputInspection inspection;
+    EntryBuilder target(std::move(writers), &inspection);
     target.onProgress = [&progress](const std::wstring& path, float percent) {
         progress.Show(path, percent);
     };
     const std::wstring inputPath = input ? Wide(input->Path().u8string()) : std::wstring();
-    // The host's own look at each file's bytes runs beside the import; the reports hear of it
-    // with the file's summary.
-    std::future<Inspection> inspection;
-    std::atomic<bool> stopInspection{false};
-    std::uint64_t warnings = 0;
-    target.onBeginFile = [&](FileSummary& file) {
-        const std::filesystem::path path = std::filesystem::u8path(Utf8(file.path));
+    target.onBeginFile = [&inputPath](FileSummary& file) {
         if (!inputPath.empty() && file.path == inputPath)
             file.path = kStandardInputName;
-        stopInspection = false;
-        const auto inspect = [path, &stopInspection] { return Inspect(path, stopInspection); };
-        try {
-            inspection = std::async(std::launch::async, inspect);
-        } catch (const std::system_error&) {
-            inspection = std::async(std::launch::deferred, inspect); // no thread to spare
-        }
-    };
-    target.onEndFile = [&](FileSummary& file) {
-        if (!inspection.valid())
-            return;
-        // The plug-in could not read the file: nothing it imported is left to look at.
-        if (file.status == FileStatus::CannotOpen)
-            stopInspection = true;
-        Inspection found = inspection.get();
-        file.warnings = std::move(found.warnings);
-        file.readError = std::move(found.readError);
-        warnings += file.warnings.size();
     };
     PathList files(std::move(*paths));
-    TargetRelay relay(target);
+    std::vector<CallSink*> sinks = {&target};
+    if (trace)
+        sinks.push_back(trace.get());
+    Relay relay(std::move(sinks));
     const auto failure =
         loaded->Run([&](Plugin::IGroundBasedMIP& plugin) { plugin.Import(&files, &relay); });
     try {
@@ -255,6 +237,8 @@ int RunImport(const Options& options) {
     const std::string failedIn = target.CurrentPath()
                                      ? "while importing " + Utf8(*target.CurrentPath())
                                      : "before its first file";
+    if (trace)
+        trace->End();
     target.Finish(failure.has_value());
     const bool outWritten = out.Flush(), errWritten = err.Flush();
 
@@ -266,12 +250,12 @@ int RunImport(const Options& options) {
         std::cerr << "mv72-host: error: cannot write the report: "
                   << (outWritten ? err.Error() : out.Error()) << '\n';
         status = kFailed;
-    } else if (options.strict && (warnings != 0 || target.Refusals() != 0)) {
+    } else if (options.strict && (target.Warnings() != 0 || target.Refusals() != 0)) {
         const auto count = [](std::uint64_t n, const char* one, const char* many) {
             return n == 0 ? std::string() : std::to_string(n) + (n == 1 ? one : many);
         };
         const std::string refused = count(target.Refusals(), " value refused", " values refused");
-        const std::string warned = count(warnings, " warning", " warnings");
+        const std::string warned = count(target.Warnings(), " warning", " warnings");
         std::cerr << "mv72-host: --strict: " << refused
                   << (refused.empty() || warned.empty() ? "" : ", ") << warned << '\n';
         status = kFailed;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
+
+#include "system/ByteSearch.h"
 
 namespace mv72::host {
 
@@ -40,22 +43,6 @@ std::string Plural(std::uint64_t n, const char* one, const char* many) {
 
 } // namespace
 
-const char* WarningKindName(FieldBookWarningKind kind) {
-    switch (kind) {
-    case FieldBookWarningKind::NotARecord:
-        return "not-a-record";
-    case FieldBookWarningKind::NulBytes:
-        return "nul-bytes";
-    case FieldBookWarningKind::UnreadBytes:
-        return "unread-bytes";
-    case FieldBookWarningKind::Utf8:
-        return "utf-8";
-    case FieldBookWarningKind::Utf16:
-        return "utf-16";
-    }
-    return "unknown";
-}
-
 FieldBookInspector::FieldBookInspector(Sink sink) : m_sink(std::move(sink)) {
     m_head.reserve(kHeadBytes);
 }
@@ -68,17 +55,16 @@ void FieldBookInspector::Report(FieldBookWarningKind kind, std::uint64_t line, s
 void FieldBookInspector::Feed(const char* bytes, std::size_t size) {
     m_utf8.Add(bytes, size);
     if (!m_headDecided) {
-        const std::size_t taken = std::min(size, kHeadBytes - m_head.size());
-        m_head.append(bytes, taken);
-        bytes += taken;
-        size -= taken;
-        if (m_head.size() < kHeadBytes)
-            return;
-        DecideHead();
+        m_head.append(bytes, std::min(size, kHeadBytes - m_head.size()));
+        Scan(bytes, size);
+        if (m_head.size() == kHeadBytes)
+            DecideHead();
+        return;
     }
     Scan(bytes, size);
 }
 
+// The lines of the head are read as they come, and their warnings wait for the verdict.
 void FieldBookInspector::DecideHead() {
     m_headDecided = true;
     if (const char* order = Utf16Order(m_head)) {
@@ -94,34 +80,41 @@ void FieldBookInspector::DecideHead() {
                "code page 866, and the plug-in reads it as code page 866, so letters come out "
                "garbled");
     }
-    std::string head;
-    head.swap(m_head);
-    Scan(head.data(), head.size());
+    std::string().swap(m_head);
+    std::vector<FieldBookWarning> waiting;
+    waiting.swap(m_waiting);
+    // UTF-16 text is full of NUL bytes and fields no record has; one warning says it all.
+    if (!m_utf16)
+        for (FieldBookWarning& warning : waiting)
+            m_sink(warning);
 }
 
 void FieldBookInspector::Scan(const char* bytes, std::size_t size) {
     const char* p = bytes;
     const char* const end = bytes + size;
     while (p != end && !m_stopped) {
-        const char byte = *p++;
-        if (byte == kEndOfFile) {
+        // A line's content runs to its line feed, a NUL, or a 0x1A.
+        const char* const special = system::FindAny(p, end, '\n', kEndOfFile, '\0');
+        if (special != p) {
+            m_lineOpen = true;
+            if (!m_lineCut)
+                m_shape.Add(p, special);
+        }
+        if (special == end)
+            return;
+        p = special + 1;
+        if (*special == kEndOfFile) {
             // The plug-in's input ends here; a line cut by it still counts.
             m_stopped = true;
             m_stopLine = m_lines + 1;
             if (m_lineOpen)
                 EndLine();
-            break;
-        }
-        if (byte == '\n') {
+        } else if (*special == '\n') {
             EndLine();
-            continue;
-        }
-        m_lineOpen = true;
-        if (byte == '\0') {
+        } else {
+            m_lineOpen = true;
             m_lineCut = true;
             ++m_lineNuls;
-        } else if (!m_lineCut) {
-            m_shape.Add(byte);
         }
     }
     if (m_stopped) {
@@ -134,6 +127,8 @@ void FieldBookInspector::Scan(const char* bytes, std::size_t size) {
 
 void FieldBookInspector::EndLine() {
     ++m_lines;
+    if (onLine)
+        onLine(m_shape);
     if (m_lineNuls != 0)
         LineWarning(FieldBookWarningKind::NulBytes, m_nulLines, m_lineNuls,
                     Plural(m_lineNuls, "NUL byte", "NUL bytes") +
@@ -159,7 +154,10 @@ void FieldBookInspector::LineWarning(FieldBookWarningKind kind, LineKindTally& t
         return;
     if (tally.reported < kMaxLineWarnings) {
         ++tally.reported;
-        Report(kind, m_lines, count, std::move(message));
+        if (m_headDecided)
+            Report(kind, m_lines, count, std::move(message));
+        else
+            m_waiting.push_back(FieldBookWarning{kind, m_lines, count, std::move(message)});
         return;
     }
     ++tally.omitted;

@@ -6,34 +6,16 @@
 #pragma once
 
 #include "inspect/LineShape.h"
+#include "model/Warning.h"
 #include "inspect/Utf8Census.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace mv72::host {
-
-enum class FieldBookWarningKind {
-    NotARecord,  // count: the line's fields
-    NulBytes,    // count: NUL bytes on the line
-    UnreadBytes, // the line holding a 0x1A byte that ends the input early; count: bytes after it
-    Utf8,        // whole file; count: multi-byte characters (0 when a byte-order mark decided)
-    Utf16,       // whole file; count: 0
-};
-
-// "not-a-record", "nul-bytes", "unread-bytes", "utf-8", "utf-16": for machine-readable reports.
-const char* WarningKindName(FieldBookWarningKind kind);
-
-struct FieldBookWarning {
-    FieldBookWarningKind kind = FieldBookWarningKind::NotARecord;
-    // 1-based, the plug-in's line index + 1; 0 for the whole file, and for the summary of the
-    // lines of one kind beyond the first kMaxLineWarnings (count: how many lines).
-    std::uint64_t line = 0;
-    std::uint64_t count = 0;
-    std::string message; // English, one sentence, without path or line number
-};
 
 // Takes a file's bytes in chunks of any size and reports what it sees through `sink`: a
 // line's warnings once its line feed arrives (each line at most once per kind; the lines of
@@ -54,6 +36,9 @@ public:
     static constexpr std::uint64_t kMaxLineWarnings = 20; // of each line kind, per file
 
     explicit FieldBookInspector(Sink sink);
+
+    // Called with the shape of each line as it ends, in order.
+    std::function<void(const LineShape&)> onLine;
 
     void Feed(const char* bytes, std::size_t size);
     // After the last byte; reports the last line's and the whole file's warnings.
@@ -80,7 +65,8 @@ private:
                 std::string message);
 
     Sink m_sink;
-    std::string m_head; // the first bytes, held until the encoding is decided
+    std::string m_head;                      // the first bytes, held until the encoding is decided
+    std::vector<FieldBookWarning> m_waiting; // the head's line warnings, meanwhile
     bool m_headDecided = false;
     bool m_utf16 = false;
     bool m_utf8Bom = false;

@@ -2,6 +2,8 @@
 // byte by byte in bounded memory: the number of fields and the trimmed fields 0 and 2.
 #pragma once
 
+#include "system/ByteSearch.h"
+
 #include <cstddef>
 #include <string>
 
@@ -40,6 +42,14 @@ public:
             m_field0.Add(byte);
         else if (m_separators == 2)
             m_code.Add(byte);
+    }
+
+    // A run of the line's content: fields 0 to 2 byte by byte, then only the separators count.
+    void Add(const char* begin, const char* end) {
+        for (; begin != end && m_separators < 3; ++begin)
+            Add(*begin);
+        if (begin != end)
+            m_separators += system::CountByte(begin, end, '|');
     }
 
     std::size_t Fields() const { return m_separators + 1; }

@@ -30,6 +30,9 @@ void Utf8Census::Lead(unsigned char byte) {
 }
 
 void Utf8Census::Add(const char* bytes, std::size_t size) {
+    // One invalid sequence says the file is no UTF-8; nothing after it changes that.
+    if (m_invalid != 0)
+        return;
     for (std::size_t i = 0; i < size; ++i) {
         const auto byte = static_cast<unsigned char>(bytes[i]);
         if (m_pending == 0 && byte < 0x80)

@@ -15,6 +15,7 @@ public:
 
     std::uint64_t MultiByte() const { return m_multiByte; } // valid sequences of 2 to 4 bytes
     std::uint64_t TwoByte() const { return m_twoByte; } // of these, 2-byte ones (U+0080..U+07FF)
+    // Counting stops at the first invalid sequence, which settles that the bytes are no UTF-8.
     std::uint64_t Invalid() const { return m_invalid; }
 
 private:

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "model/EntryText.h"
-#include "inspect/FieldBookInspector.h"
+#include "model/Warning.h"
 #include "model/Operations.h"
 
 #include <array>

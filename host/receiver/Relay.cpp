@@ -1,6 +1,8 @@
 #include "receiver/Relay.h"
 
 #include "system/CacheLines.h"
+
+#include <utility>
 #include "receiver/ShortCopy.h"
 
 #include <algorithm>
@@ -9,7 +11,7 @@
 
 namespace mv72::host {
 
-enum class TargetRelay::Op : std::uint8_t {
+enum class Relay::Op : std::uint8_t {
     BeginFile,
     SetCurrentLine,
     ReportError,
@@ -67,9 +69,6 @@ public:
         return value;
     }
 
-    // The next text, in the batch; null for a null pointer.
-    const wchar_t* Text() { return TextView().data(); }
-
     std::wstring_view TextView() {
         const auto length = Get<std::uint32_t>();
         if (length == kNull)
@@ -86,19 +85,20 @@ private:
 
 } // namespace
 
-TargetRelay::TargetRelay(HostImportTarget& target, Threading threading)
-    : m_target(target), m_queue(kBatchesInFlight), m_filling(m_queue.Empty()) {
+Relay::Relay(std::vector<CallSink*> sinks, Threading threading)
+    : m_sinks(std::move(sinks)), m_queue(kBatchesInFlight), m_filling(m_queue.Empty()) {
     Grow(0);
     if (threading == Threading::Own) {
         try {
             m_thread = std::thread([this] { Run(); });
+            m_inline = false;
         } catch (const std::system_error&) {
-            // Without a thread to spare the calls are replayed all the same, only later.
+            // Without a thread to spare the calls are replayed all the same, on this one.
         }
     }
 }
 
-TargetRelay::~TargetRelay() {
+Relay::~Relay() {
     if (!m_finished) {
         try {
             Finish();
@@ -108,7 +108,7 @@ TargetRelay::~TargetRelay() {
     }
 }
 
-void TargetRelay::Finish() {
+void Relay::Finish() {
     if (m_finished)
         return;
     m_finished = true;
@@ -120,7 +120,7 @@ void TargetRelay::Finish() {
         std::rethrow_exception(m_failure);
 }
 
-char* TargetRelay::Grow(std::size_t bytes) {
+char* Relay::Grow(std::size_t bytes) {
     Batch& batch = *m_filling;
     const std::size_t used = batch.bytes ? std::size_t(m_at - batch.bytes.get()) : 0;
     if (!batch.bytes || batch.room < used + bytes) {
@@ -136,7 +136,7 @@ char* TargetRelay::Grow(std::size_t bytes) {
     return m_at;
 }
 
-void TargetRelay::AddText(const wchar_t* text) {
+void Relay::AddText(const wchar_t* text) {
     if (!text) {
         Add(kNull);
         return;
@@ -144,7 +144,7 @@ void TargetRelay::AddText(const wchar_t* text) {
     AddText(std::wstring_view(text));
 }
 
-void TargetRelay::AddText(std::wstring_view text) {
+void Relay::AddText(std::wstring_view text) {
     const auto length = std::uint32_t(text.size());
     char* at = Room(TextRoom(text.size()));
     std::memcpy(at, &length, sizeof length);
@@ -155,12 +155,18 @@ void TargetRelay::AddText(std::wstring_view text) {
     m_at = at + sizeof(wchar_t);
 }
 
-void TargetRelay::HandOver(bool always) {
+// Inline, each call is replayed as soon as it is noted down.
+void Relay::Sent() {
+    if (m_inline && !m_finished)
+        HandOver(true);
+}
+
+void Relay::HandOver(bool always) {
     std::size_t used = std::size_t(m_at - m_filling->bytes.get());
     if (!always && used < kBatchBytes)
         return;
     m_filling->used = used;
-    if (!m_thread.joinable()) {
+    if (m_inline) {
         ReplayGuarded(*m_filling);
         m_at = m_filling->bytes.get();
         return;
@@ -171,7 +177,7 @@ void TargetRelay::HandOver(bool always) {
     Grow(0);
 }
 
-void TargetRelay::Run() {
+void Relay::Run() {
     while (std::unique_ptr<Batch> batch = m_queue.PopFull()) {
         ReplayGuarded(*batch);
         // The plug-in's thread writes this batch next; it takes the lines faster from memory.
@@ -181,7 +187,7 @@ void TargetRelay::Run() {
     }
 }
 
-void TargetRelay::ReplayGuarded(const Batch& batch) {
+void Relay::ReplayGuarded(const Batch& batch) {
     if (m_failure)
         return;
     try {
@@ -191,161 +197,204 @@ void TargetRelay::ReplayGuarded(const Batch& batch) {
     }
 }
 
-void TargetRelay::Replay(const Batch& batch) {
-    HostImportTarget& target = m_target;
+void Relay::Replay(const Batch& batch) {
+    // Each call goes to every sink; most runs have one.
+    const auto each = [this](auto&& call) {
+        for (CallSink* sink : m_sinks)
+            call(*sink);
+    };
     Reader in(batch.bytes.get(), batch.used);
     while (in.More()) {
         switch (in.Get<Op>()) {
-        case Op::BeginFile:
-            target.BeginFile(in.Text());
+        case Op::BeginFile: {
+            const std::wstring_view path = in.TextView();
+            each([&](CallSink& sink) { sink.BeginFile(path); });
             break;
-        case Op::SetCurrentLine:
-            target.SetCurrentLine(in.Get<int>());
+        }
+        case Op::SetCurrentLine: {
+            const int line = in.Get<int>();
+            each([&](CallSink& sink) { sink.SetCurrentLine(line); });
             break;
-        case Op::ReportError:
-            target.ReportError(in.Text());
+        }
+        case Op::ReportError: {
+            const std::wstring_view message = in.TextView();
+            each([&](CallSink& sink) { sink.ReportError(message); });
             break;
-        case Op::SetProgress:
-            target.SetProgress(in.Get<float>());
+        }
+        case Op::SetProgress: {
+            const float percent = in.Get<float>();
+            each([&](CallSink& sink) { sink.SetProgress(percent); });
             break;
-        case Op::GetExtension:
-            target.GetExtension(in.Get<int>());
+        }
+        case Op::GetExtension: {
+            const int kind = in.Get<int>();
+            each([&](CallSink& sink) { sink.GetExtension(kind); });
             break;
-        case Op::SelectPoint:
-            target.SelectPoint(in.Text());
+        }
+        case Op::SelectPoint: {
+            const std::wstring_view name = in.TextView();
+            each([&](CallSink& sink) { sink.SelectPoint(name); });
             break;
+        }
         case Op::Value: {
             const auto field = in.Get<Field>();
-            target.SetValue(field, in.Get<double>());
+            const double value = in.Get<double>();
+            each([&](CallSink& sink) { sink.SetValue(field, value); });
             break;
         }
         case Op::Text: {
             const auto field = in.Get<Field>();
-            target.SetText(field, in.TextView());
+            const std::wstring_view text = in.TextView();
+            each([&](CallSink& sink) { sink.SetText(field, text); });
             break;
         }
         case Op::AddAzimuth: {
-            const wchar_t* point = in.Text();
-            target.AddAzimuth(point, in.Text());
+            const std::wstring_view point = in.TextView();
+            const std::wstring_view azimuthPoint = in.TextView();
+            each([&](CallSink& sink) { sink.AddAzimuth(point, azimuthPoint); });
             break;
         }
-        case Op::BeginStation:
-            target.Begin(in.TextView(), EntryKind::Station);
+        case Op::BeginStation: {
+            const std::wstring_view name = in.TextView();
+            each([&](CallSink& sink) { sink.Begin(EntryKind::Station, name); });
             break;
-        case Op::BeginObservation:
-            target.Begin(in.TextView(), EntryKind::Observation);
+        }
+        case Op::BeginObservation: {
+            const std::wstring_view name = in.TextView();
+            each([&](CallSink& sink) { sink.Begin(EntryKind::Observation, name); });
             break;
+        }
         case Op::GetConverterFactory:
-            target.FactoryRequested();
+            each([&](CallSink& sink) { sink.FactoryRequested(); });
             break;
         case Op::ConverterRequested: {
             const auto flags = in.Get<std::uint8_t>();
-            target.ConverterRequested(flags & kAngle, in.Get<int>(), flags & kGiven);
+            const int unit = in.Get<int>();
+            each([&](CallSink& sink) {
+                sink.ConverterRequested(flags & kAngle, unit, flags & kGiven);
+            });
             break;
         }
         case Op::Converted: {
             const auto flags = in.Get<std::uint8_t>();
             const auto unit = in.Get<int>();
             const auto value = in.Get<double>();
-            target.Converted(flags & kAngle, unit, in.TextView(), value);
+            const std::wstring_view text = in.TextView();
+            each([&](CallSink& sink) { sink.Converted(flags & kAngle, unit, text, value); });
             break;
         }
         case Op::Refused: {
             const auto flags = in.Get<std::uint8_t>();
             const auto unit = in.Get<int>();
-            target.Refused(flags & kAngle, unit, in.TextView());
+            const std::wstring_view text = in.TextView();
+            each([&](CallSink& sink) { sink.Refused(flags & kAngle, unit, text); });
             break;
         }
         }
     }
 }
 
-Plugin::IConverterFactory* TargetRelay::GetConverterFactory() {
+Plugin::IConverterFactory* Relay::GetConverterFactory() {
     Add(Op::GetConverterFactory);
+    Sent();
     return NewConverterFactory(this);
 }
 
-void TargetRelay::Converted(bool angle, int unit, std::wstring_view text, double value) {
+void Relay::Converted(bool angle, int unit, std::wstring_view text, double value) {
     Add(Op::Converted);
     Add(std::uint8_t(angle ? kAngle : 0));
     Add(unit);
     Add(value);
     AddText(text);
+    Sent();
 }
 
-void TargetRelay::Refused(bool angle, int unit, std::wstring_view text) {
+void Relay::Refused(bool angle, int unit, std::wstring_view text) {
     Add(Op::Refused);
     Add(std::uint8_t(angle ? kAngle : 0));
     Add(unit);
     AddText(text);
+    Sent();
 }
 
-void TargetRelay::ConverterRequested(bool angle, int unit, bool given) {
+void Relay::ConverterRequested(bool angle, int unit, bool given) {
     Add(Op::ConverterRequested);
     Add(std::uint8_t((angle ? kAngle : 0) | (given ? kGiven : 0)));
     Add(unit);
+    Sent();
 }
 
-void TargetRelay::BeginFile(const wchar_t* path) {
+void Relay::BeginFile(const wchar_t* path) {
     HandOver(false);
     Add(Op::BeginFile);
     AddText(path);
+    Sent();
 }
 
 // Batches are handed over as lines begin, so none holds more than one line beyond its size.
-void TargetRelay::SetCurrentLine(int line) {
+void Relay::SetCurrentLine(int line) {
     HandOver(false);
     Add(Op::SetCurrentLine);
     Add(line);
+    Sent();
 }
 
-void TargetRelay::ReportError(const wchar_t* message) {
+void Relay::ReportError(const wchar_t* message) {
     Add(Op::ReportError);
     AddText(message);
+    Sent();
 }
 
-void TargetRelay::SetProgress(float percent) {
+void Relay::SetProgress(float percent) {
     Add(Op::SetProgress);
     Add(percent);
+    Sent();
 }
 
-Plugin::IImportTargetExtension* TargetRelay::GetExtension(int kind) {
+Plugin::IImportTargetExtension* Relay::GetExtension(int kind) {
     Add(Op::GetExtension);
     Add(kind);
+    Sent();
     return kind == 1 ? this : nullptr;
 }
 
-void TargetRelay::SelectPoint(const wchar_t* name) {
+void Relay::SelectPoint(const wchar_t* name) {
     Add(Op::SelectPoint);
     AddText(name);
+    Sent();
 }
 
-void TargetRelay::AddAzimuth(const wchar_t* point, const wchar_t* azimuthPoint) {
+void Relay::AddAzimuth(const wchar_t* point, const wchar_t* azimuthPoint) {
     Add(Op::AddAzimuth);
     AddText(point);
     AddText(azimuthPoint);
+    Sent();
 }
 
-void TargetRelay::BeginStation(const wchar_t* name) {
+void Relay::BeginStation(const wchar_t* name) {
     Add(Op::BeginStation);
     AddText(name);
+    Sent();
 }
 
-void TargetRelay::BeginObservation(const wchar_t* name) {
+void Relay::BeginObservation(const wchar_t* name) {
     Add(Op::BeginObservation);
     AddText(name);
+    Sent();
 }
 
-void TargetRelay::Value(Field field, double value) {
+void Relay::Value(Field field, double value) {
     Add(Op::Value);
     Add(field);
     Add(value);
+    Sent();
 }
 
-void TargetRelay::Text(Field field, const wchar_t* text) {
+void Relay::Text(Field field, const wchar_t* text) {
     Add(Op::Text);
     Add(field);
     AddText(text);
+    Sent();
 }
 
 } // namespace mv72::host

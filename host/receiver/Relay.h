@@ -1,11 +1,13 @@
-// Takes the plug-in's calls on its thread and replays them, in the same order, on a
-// HostImportTarget on a thread of its own, so the reports are written while the plug-in reads.
-// The plug-in waits only when the replay falls a fixed number of batches behind.
+// The host's one import target: takes the plug-in's calls (and its converters') on the plug-in's
+// thread, notes each down in a few bytes, and replays them in the same order on the call sinks
+// (the builder of entries, the trace) on a thread of its own, so the reports are written while
+// the plug-in reads. The plug-in waits only when the replay falls a fixed number of batches
+// behind.
 #pragma once
 
-#include "receiver/BatchQueue.h"
 #include "converters/HostConverters.h"
-#include "receiver/HostImportTarget.h"
+#include "model/CallSink.h"
+#include "receiver/BatchQueue.h"
 
 #include "Plugin/ImportTarget.h"
 
@@ -16,26 +18,28 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 namespace mv72::host {
 
-class TargetRelay final : public Plugin::IImportTarget,
-                          public Plugin::IImportTargetExtension,
-                          private ConversionWatcher {
+class Relay final : public Plugin::IImportTarget,
+                    public Plugin::IImportTargetExtension,
+                    private ConversionWatcher {
 public:
     enum class Threading {
         Own,    // replays on a thread of its own
-        Inline, // replays each batch as it is handed over, on the plug-in's thread
+        Inline, // replays each call as it is made, on the plug-in's thread (tests, and where no
+                // thread can be started)
     };
-    // Replays inline when no thread can be started.
-    explicit TargetRelay(HostImportTarget& target, Threading threading = Threading::Own);
+    // Replays on the sinks in their order; inline when no thread can be started.
+    explicit Relay(std::vector<CallSink*> sinks, Threading threading = Threading::Own);
     // Finishes, if Finish did not.
-    ~TargetRelay();
-    TargetRelay(const TargetRelay&) = delete;
-    TargetRelay& operator=(const TargetRelay&) = delete;
+    ~Relay();
+    Relay(const Relay&) = delete;
+    Relay& operator=(const Relay&) = delete;
 
-    // Hands over the last calls and returns once the target has heard every one; rethrows what
-    // the target threw meanwhile (after which it heard nothing more).
+    // Hands over the last calls and returns once the sinks have heard every one; rethrows what
+    // a sink threw meanwhile (after which they heard nothing more).
     void Finish();
 
     Plugin::IConverterFactory* GetConverterFactory() override;
@@ -92,18 +96,21 @@ private:
     void ConverterRequested(bool angle, int unit, bool given) override;
     // Hands the batch being filled to the replay once it is large enough (or always).
     void HandOver(bool always);
+    // After each call.
+    void Sent();
     void Replay(const Batch& batch);
     // Replays a batch, or keeps what the target threw instead.
     void ReplayGuarded(const Batch& batch);
     void Run();
 
-    HostImportTarget& m_target;
+    std::vector<CallSink*> m_sinks;
     BatchQueue<Batch> m_queue;
     std::unique_ptr<Batch> m_filling;
     char* m_at = nullptr; // where the next byte goes in m_filling
     char* m_end = nullptr;
     std::exception_ptr m_failure; // written by the replay thread, read after joining it
     bool m_finished = false;
+    bool m_inline = true;
     std::thread m_thread; // none when inline
 };
 

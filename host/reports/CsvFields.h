@@ -2,13 +2,23 @@
 // RFC 4180 says with the chosen delimiter, numbers with the chosen decimal separator.
 #pragma once
 
-#include "reports/Reports.h"
 #include "kit/TextBuilder.h"
 
 #include <string>
 #include <string_view>
 
 namespace mv72::host {
+
+// How delimited outputs are written: spreadsheets set to Russian conventions open
+// `;`-delimited files with decimal commas directly, and take them as UTF-8 after a byte-order mark.
+struct CsvStyle {
+    char delimiter = ',';
+    bool decimalComma = false;
+    bool byteOrderMark = false;
+    // For a terminal: control characters in texts shown as the text format shows them
+    // (\u001b), so that no field book can change the terminal. Files and pipes get the bytes.
+    bool showControls = false;
+};
 
 // The byte-order mark when the style asks for one; written once, before the header.
 void AppendStart(std::string& out, const CsvStyle& style);

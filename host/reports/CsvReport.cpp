@@ -4,7 +4,7 @@
 // it, e.g. `refused "12x45" (distance, metres)`: the converter is told only the text and its
 // kind, not the field it is for.
 #include "reports/CsvFields.h"
-#include "reports/Reports.h"
+#include "reports/Formats.h"
 #include "kit/Text.h"
 #include "reports/Wording.h"
 
@@ -96,8 +96,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<ReportWriter> NewCsvReport(Output& out, const CsvStyle& style) {
-    return std::make_unique<CsvReport>(out, style);
+std::unique_ptr<ReportWriter> NewCsvReport(const FormatContext& context) {
+    return std::make_unique<CsvReport>(context.out, context.style);
 }
 
 } // namespace mv72::host

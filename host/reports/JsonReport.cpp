@@ -1,5 +1,5 @@
 // One JSON document for all files, written as the entries come; its layout is in the README.
-#include "reports/Reports.h"
+#include "reports/Formats.h"
 
 #include "kit/Text.h"
 #include "kit/TextBuilder.h"
@@ -86,7 +86,7 @@ private:
 
 class JsonReport final : public ReportWriter {
 public:
-    JsonReport(Output& out, const ImportSettings& settings)
+    JsonReport(Output& out, const PluginSettings& settings)
         : m_out(out), m_stream(out), m_json(m_stream), m_escaper(m_escaped) {
         m_json.SetIndent(' ', 2);
         m_json.StartObject();
@@ -297,8 +297,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<ReportWriter> NewJsonReport(Output& out, const ImportSettings& settings) {
-    return std::make_unique<JsonReport>(out, settings);
+std::unique_ptr<ReportWriter> NewJsonReport(const FormatContext& context) {
+    return std::make_unique<JsonReport>(context.out, context.settings);
 }
 
 } // namespace mv72::host

@@ -2,7 +2,7 @@
 // soon as the record is complete. The field book's X is the northing, Y the easting, Z the
 // elevation.
 #include "reports/CsvFields.h"
-#include "reports/Reports.h"
+#include "reports/Formats.h"
 
 namespace mv72::host {
 
@@ -47,8 +47,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<ReportWriter> NewPointsReport(Output& out, const CsvStyle& style) {
-    return std::make_unique<PointsReport>(out, style);
+std::unique_ptr<ReportWriter> NewPointsReport(const FormatContext& context) {
+    return std::make_unique<PointsReport>(context.out, context.style);
 }
 
 } // namespace mv72::host

@@ -1,6 +1,7 @@
 // The readable listing: per file, its stations in order with their observations, each with
 // what was refused on its line, then the file's messages and counts.
-#include "reports/Reports.h"
+#include "reports/Formats.h"
+#include "reports/Formatting.h"
 
 #include "kit/Text.h"
 #include "reports/Wording.h"
@@ -85,7 +86,7 @@ private:
 
 class TextReport final : public ReportWriter {
 public:
-    TextReport(Output& out, const ImportSettings& settings) : m_out(out) {
+    TextReport(Output& out, const PluginSettings& settings) : m_out(out) {
         m_out << "settings: code start position " << std::to_string(settings.codeStartPos)
               << ", mode " << std::to_string(settings.mode) << " ("
               << (settings.mode == 1 ? "vertical angle and slope distance"
@@ -184,71 +185,10 @@ private:
     bool m_inStation = false;
 };
 
-// Each file's summary and messages; refusals and line messages as their entries end.
-class DiagnosticsReport final : public ReportWriter {
-public:
-    DiagnosticsReport(Output& out, bool refusals) : m_out(out), m_refusals(refusals) {}
-    bool ReadsRecords() const override { return false; }
-
-    void BeginFile(const std::wstring& path) override {
-        m_path.clear();
-        AppendShown(m_path, path);
-    }
-
-    void WriteEntry(const Entry& entry) override {
-        if (entry.messages.empty() && (entry.refused.empty() || !m_refusals))
-            return;
-        const std::string where = m_path + ": line " + std::to_string(entry.line) + ": ";
-        m_text.Clear();
-        PutNotes(m_text, entry, where + "refused ", where + "message: ", m_refusals);
-        m_text.AppendTo(m_out.Buffer());
-        m_out.Spill();
-    }
-
-    void EndFile(const FileSummary& file) override {
-        std::string& out = m_out.Buffer();
-        out += m_path + ": " + StatusName(file.status) + ", " + Counts(file) + "\n";
-        for (const std::wstring& message : file.messages) {
-            out += "  message: ";
-            AppendShown(out, message);
-            out += '\n';
-        }
-        m_out.Spill();
-    }
-
-private:
-    Output& m_out;
-    bool m_refusals;
-    std::string m_path;
-    TextBuilder m_text;
-};
-
-class TraceReport final : public ReportWriter {
-public:
-    explicit TraceReport(Output& out) : m_out(out) {}
-    bool WantsCalls() const override { return true; }
-    bool ReadsRecords() const override { return false; }
-    void Calls(std::string_view lines) override {
-        m_out << lines;
-        m_out.Spill();
-    }
-
-private:
-    Output& m_out;
-};
-
 } // namespace
 
-std::unique_ptr<ReportWriter> NewTextReport(Output& out, const ImportSettings& settings) {
-    return std::make_unique<TextReport>(out, settings);
-}
-
-std::unique_ptr<ReportWriter> NewDiagnosticsReport(Output& out, bool refusals) {
-    return std::make_unique<DiagnosticsReport>(out, refusals);
-}
-
-std::unique_ptr<ReportWriter> NewTraceReport(Output& out) {
-    return std::make_unique<TraceReport>(out);
+std::unique_ptr<ReportWriter> NewTextReport(const FormatContext& context) {
+    return std::make_unique<TextReport>(context.out, context.settings);
 }
 
 } // namespace mv72::host

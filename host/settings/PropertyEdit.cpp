@@ -1,17 +1,11 @@
 #include "settings/PropertyEdit.h"
 
 #include "kit/Text.h"
+#include "settings/PluginSettings.h"
 
 #include <iostream>
 
 namespace mv72::host {
-
-namespace {
-
-constexpr int kCodeStartPosProperty = 0;
-constexpr int kModeProperty = 1;
-
-} // namespace
 
 EditResult EditProperty(Plugin::IPropertyListViewController& controller, HostPropertyListView& view,
                         const std::string& name, const std::string& value) {

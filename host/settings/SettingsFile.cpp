@@ -1,5 +1,7 @@
 #include "settings/SettingsFile.h"
 
+#include "settings/PluginSettings.h"
+
 #include "system/FileAccess.h"
 #include "system/System.h"
 #include "kit/Text.h"
@@ -12,9 +14,6 @@
 namespace mv72::host {
 
 namespace {
-
-// The settings the plug-in reads and writes.
-constexpr const char* kKnownKeys[] = {"CodeStartPos", "vAnglvDist"};
 
 // What editors put before UTF-8 text.
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
@@ -42,7 +41,7 @@ bool SameIgnoringCase(const std::string& a, const std::string& b) {
 // Empty for a known key; otherwise what to tell the user.
 std::string UnknownKeyProblem(const std::string& key) {
     std::string known;
-    for (const char* candidate : kKnownKeys) {
+    for (const char* candidate : kSettingKeys) {
         if (key == candidate)
             return {};
         if (SameIgnoringCase(key, candidate))

@@ -1,8 +1,11 @@
 // Arbitrary calls on the reference host's import target, with arbitrary texts and values
 // through its converters, into every report at once. The JSON document must parse back as
 // valid UTF-8, and every CSV row must have the header's count of fields.
-#include "receiver/HostImportTarget.h"
+#include "receiver/EntryBuilder.h"
+#include "receiver/Relay.h"
+#include "reports/Formats.h"
 #include "reports/Reports.h"
+#include "reports/TraceReport.h"
 
 #include "Plugin/RefPtr.h"
 
@@ -87,7 +90,7 @@ private:
     std::FILE* m_file;
 };
 
-void Drive(Input& in, HostImportTarget& target, Plugin::IConverterFactory& factory) {
+void Drive(Input& in, Plugin::IImportTarget& target, Plugin::IConverterFactory& factory) {
     while (!in.Empty()) {
         const std::uint8_t op = in.Byte();
         switch (op % 25) {
@@ -122,7 +125,8 @@ void Drive(Input& in, HostImportTarget& target, Plugin::IConverterFactory& facto
             target.SetDate(in.Text());
             break;
         case 10:
-            target.SetNote(in.Text());
+            if (Plugin::IImportTargetExtension* extension = target.GetExtension(1))
+                extension->SetNote(in.Text());
             break;
         case 11:
             target.BeginStation(in.Text());
@@ -147,8 +151,19 @@ void Drive(Input& in, HostImportTarget& target, Plugin::IConverterFactory& facto
         default: {
             // The ten measured values, as the operations table orders them.
             static_assert(kMeasuredCount == 25 - 15);
+            using Setter = void (Plugin::IImportTarget::*)(double);
+            static constexpr Setter kSetters[] = {&Plugin::IImportTarget::SetInstrumentHeight,
+                                                  &Plugin::IImportTarget::SetTargetHeight,
+                                                  &Plugin::IImportTarget::SetX,
+                                                  &Plugin::IImportTarget::SetY,
+                                                  &Plugin::IImportTarget::SetZ,
+                                                  &Plugin::IImportTarget::SetHorizontalAngle,
+                                                  &Plugin::IImportTarget::SetVerticalAngle,
+                                                  &Plugin::IImportTarget::SetSlopeDistance,
+                                                  &Plugin::IImportTarget::SetHorizontalDistance,
+                                                  &Plugin::IImportTarget::SetHeightDifference};
             const double value = in.Byte() & 1 ? in.Double() : double(in.Bits(3)) / 1000;
-            target.SetValue(Field(op % 25 - 15), value);
+            (target.*kSetters[op % 25 - 15])(value);
         }
         }
     }
@@ -215,22 +230,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         Output json(jsonStream.File()), csv(csvStream.File()), text(textStream.File()),
             trace(traceStream.File()), diagnostics(diagnosticsStream.File());
-        const std::unique_ptr<ReportWriter> reports[] = {
-            NewJsonReport(json, ImportSettings{22, 0}), NewCsvReport(csv),
-            NewTextReport(text, ImportSettings{22, 0}), NewTraceReport(trace),
-            NewDiagnosticsReport(diagnostics, true)};
+        const auto make = [](const char* format, Output& out) {
+            return FindFormat(format)->make(FormatContext{out, PluginSettings{22, 0}});
+        };
+        const std::unique_ptr<ReportWriter> reports[] = {make("json", json), make("csv", csv),
+                                                         make("text", text),
+                                                         NewDiagnosticsReport(diagnostics, true)};
         std::vector<ReportWriter*> writers;
         for (const auto& report : reports)
             writers.push_back(report.get());
         Input in(data, size);
         const bool failed = in.Byte() & 1;
-        HostImportTarget target(writers);
+        TraceReport calls(trace);
+        EntryBuilder builder(writers);
         {
-            auto factory =
-                Plugin::RefPtr<Plugin::IConverterFactory>::Adopt(target.GetConverterFactory());
-            Drive(in, target, *factory.Get());
+            Relay relay({&builder, &calls}, Relay::Threading::Inline);
+            {
+                auto factory =
+                    Plugin::RefPtr<Plugin::IConverterFactory>::Adopt(relay.GetConverterFactory());
+                Drive(in, relay, *factory.Get());
+            }
+            relay.Finish();
         }
-        target.Finish(failed);
+        builder.Finish(failed);
+        calls.End();
         if (!json.Flush() || !csv.Flush() || !text.Flush() || !trace.Flush() ||
             !diagnostics.Flush())
             std::abort();

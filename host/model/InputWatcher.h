@@ -1,0 +1,28 @@
+// What the host learns from the bytes of the file being imported, read along with the import:
+// the builder of entries tells it where the plug-in is, asks it for a line's record code, and
+// takes its warnings with the file's summary.
+#pragma once
+
+#include "model/Entry.h"
+
+#include <string>
+#include <string_view>
+
+namespace mv72::host {
+
+class InputWatcher {
+public:
+    virtual ~InputWatcher() = default;
+
+    virtual void BeginFile(const std::wstring& path) = 0;
+    // The plug-in is at this 0-based line; lines come in order.
+    virtual void AtLine(int line) = 0;
+    // Field 2 of the line the plug-in is at, trimmed (empty when it is not known), valid until
+    // the next call.
+    virtual std::string_view CurrentCode() = 0;
+    // The file is over; `taken` is false when the plug-in could not read it, and then nothing
+    // more of it is read. Adds the warnings and the reason a read failed to `file`.
+    virtual void EndFile(FileSummary& file, bool taken) = 0;
+};
+
+} // namespace mv72::host

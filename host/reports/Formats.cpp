@@ -1,0 +1,53 @@
+#include "reports/Formats.h"
+
+#include <algorithm>
+
+namespace mv72::host {
+
+#define MV72_FORMAT(name, make, delimited, dated, diagnostics, help)                               \
+    std::unique_ptr<ReportWriter> make(const FormatContext&);
+#include "reports/Formats.def"
+#undef MV72_FORMAT
+
+const std::vector<Format>& Formats() {
+    static const std::vector<Format> formats = {
+#define MV72_FORMAT(name, make, delimited, dated, diagnostics, help)                               \
+    {#name, make, delimited, dated, Format::Diagnostics::diagnostics, help},
+#include "reports/Formats.def"
+#undef MV72_FORMAT
+    };
+    return formats;
+}
+
+const Format* FindFormat(std::string_view name) {
+    for (const Format& format : Formats())
+        if (format.name == name)
+            return &format;
+    return nullptr;
+}
+
+std::string FormatNames(bool delimitedOnly) {
+    std::vector<std::string_view> names;
+    for (const Format& format : Formats())
+        if (format.delimited || !delimitedOnly)
+            names.push_back(format.name);
+    std::string joined;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i != 0)
+            joined += i + 1 < names.size() ? ", " : delimitedOnly ? " and " : " or ";
+        joined += names[i];
+    }
+    return joined;
+}
+
+std::string FormatHelp() {
+    std::string help;
+    for (const Format& format : Formats()) {
+        std::string line = "  " + std::string(format.name);
+        line.resize(std::max<std::size_t>(line.size() + 2, 12), ' ');
+        help += line + std::string(format.help) + '\n';
+    }
+    return help;
+}
+
+} // namespace mv72::host
