@@ -4,7 +4,8 @@
 #include "console/ConsoleStream.h"
 #include "settings/SettingsFile.h"
 #include "commands/Suggestion.h"
-#include "system/System.h"
+#include "system/Console.h"
+#include "system/Process.h"
 #include "system/Interruption.h"
 
 #include <CLI/CLI.hpp>

@@ -17,7 +17,8 @@
 #include "settings/PropertyEdit.h"
 #include "system/AtomicFile.h"
 #include "system/FileAccess.h"
-#include "system/System.h"
+#include "system/Console.h"
+#include "system/Process.h"
 
 #include <iostream>
 #include <memory>

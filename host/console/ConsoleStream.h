@@ -3,7 +3,7 @@
 // bytes, the same on every system.
 #pragma once
 
-#include "system/System.h"
+#include "system/Console.h"
 
 #include <cstdio>
 #include <string>

@@ -1,7 +1,7 @@
 #include "console/Progress.h"
 
 #include "console/ConsoleStream.h"
-#include "system/System.h"
+#include "system/Console.h"
 #include "kit/Text.h"
 #include "system/Interruption.h"
 

@@ -1,7 +1,7 @@
 // A text of an entry: a record's name, or what a value was read from.
 #pragma once
 
-#include "receiver/ShortCopy.h"
+#include "system/ShortCopy.h"
 
 #include <cstddef>
 #include <memory>

@@ -3,7 +3,7 @@
 #include "system/CacheLines.h"
 
 #include <utility>
-#include "receiver/ShortCopy.h"
+#include "system/ShortCopy.h"
 
 #include <algorithm>
 #include <cstring>

@@ -3,7 +3,7 @@
 #include "settings/PluginSettings.h"
 
 #include "system/FileAccess.h"
-#include "system/System.h"
+#include "system/Process.h"
 #include "kit/Text.h"
 
 #include <algorithm>

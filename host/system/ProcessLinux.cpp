@@ -1,11 +1,9 @@
-#include "system/System.h"
+#include "system/Process.h"
 
 #include <cstdlib>
 #include <malloc.h>
 #include <pthread.h>
 #include <sys/resource.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
 
 namespace mv72::host::system {
 
@@ -21,7 +19,9 @@ std::vector<std::string> Utf8Arguments(int argc, char** argv) {
     return std::vector<std::string>(argv, argv + argc);
 }
 
-void PrepareConsole() {}
+std::vector<std::string> ExpandWildcards(const std::vector<std::string>& arguments) {
+    return arguments; // the shell has expanded them
+}
 
 void FitThreadsToAddressLimit() {
     rlimit limit{};
@@ -35,28 +35,6 @@ void FitThreadsToAddressLimit() {
     if (::pthread_attr_setstacksize(&attributes, std::size_t(1) << 20) == 0)
         ::pthread_setattr_default_np(&attributes);
     ::pthread_attr_destroy(&attributes);
-}
-
-bool IsTerminal(std::FILE* stream) {
-    return ::isatty(::fileno(stream)) == 1;
-}
-
-WideWriter ConsoleWriter(std::FILE*) {
-    return {}; // terminals here take UTF-8 bytes
-}
-
-int TerminalWidth(std::FILE* stream) {
-    winsize size{};
-    return ::ioctl(::fileno(stream), TIOCGWINSZ, &size) == 0 ? size.ws_col : 0;
-}
-
-bool TakesEscapeCodes(std::FILE*) {
-    const char* term = std::getenv("TERM");
-    return term && *term; // TERM=dumb is answered above this layer
-}
-
-std::vector<std::string> ExpandWildcards(const std::vector<std::string>& arguments) {
-    return arguments; // the shell has expanded them
 }
 
 } // namespace mv72::host::system
