@@ -13,6 +13,7 @@ if [[ ${1:-} != --run ]]; then
     g++-mingw-w64-i686 binutils-mingw-w64-i686
     wine wine64 wine32:i386 locales
     python3 time tmux
+    gdal-bin libxml2-utils librsvg2-bin
   )
 fi
 
