@@ -2,12 +2,11 @@
 
 #include "kit/Text.h"
 #include "landxml/XmlText.h"
+#include "points/FieldDate.h"
 
 #include <algorithm>
 #include <cmath>
-#include <istream>
 #include <ostream>
-#include <stdexcept>
 
 namespace mv72::host::landxml {
 namespace {
@@ -19,18 +18,10 @@ constexpr const char* kGroupBreak = "  </CgPoints>\n  <CgPoints>\n";
 
 // "yyyymmdd" as an xs:dateTime; the field book has no time of day, so midnight stands.
 std::optional<std::string> DateTime(const std::string& date) {
-    if (date.size() != 8 ||
-        !std::all_of(date.begin(), date.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    const auto day = points::IsoDate(date);
+    if (!day)
         return std::nullopt;
-    const int year = std::stoi(date.substr(0, 4));
-    const int month = std::stoi(date.substr(4, 2));
-    const int day = std::stoi(date.substr(6, 2));
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (year < 1 || month < 1 || month > 12 || day < 1 ||
-        day > kDays[month - 1] + (month == 2 && leap ? 1 : 0))
-        return std::nullopt;
-    return date.substr(0, 4) + '-' + date.substr(4, 2) + '-' + date.substr(6, 2) + "T00:00:00";
+    return *day + "T00:00:00";
 }
 
 std::string TextAttribute(const char* name, const std::optional<std::string>& value) {
@@ -123,23 +114,11 @@ void LandXmlWriter::EndFile() {
         return;
     CloseSetup();
     out_ << "  </Survey>\n";
-    if (scratchSize_ > 0) {
+    if (scratch_.Size() > 0) {
         out_ << "  <CgPoints>\n";
-        scratch_.clear();
-        scratch_.seekg(0);
-        char buffer[4096];
-        std::size_t left = scratchSize_;
-        while (left > 0 && scratch_) {
-            scratch_.read(buffer, std::streamsize(std::min(left, sizeof buffer)));
-            out_.write(buffer, scratch_.gcount());
-            left -= std::size_t(scratch_.gcount());
-        }
-        if (left > 0) // the points would be missing from a document that looks whole
-            throw std::runtime_error("the points of " + path_ + " could not be read back");
+        scratch_.CopyTo(out_, "the points of " + path_);
         out_ << "  </CgPoints>\n";
-        scratch_.clear();
-        scratch_.seekp(0);
-        scratchSize_ = 0;
+        scratch_.Clear();
     }
     groupNames_.clear();
     inFile_ = false;
@@ -182,8 +161,7 @@ bool LandXmlWriter::AddPoint(const Point& p) {
     }
     groupNames_.push_back(p.name);
     text += "    <CgPoint" + PointAttributes(p, false, true) + '>' + coordinates + "</CgPoint>\n";
-    scratch_.write(text.data(), std::streamsize(text.size()));
-    scratchSize_ += text.size();
+    scratch_.Write(text);
     return true;
 }
 

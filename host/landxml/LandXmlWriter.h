@@ -11,6 +11,8 @@
 // Y the easting, Z the elevation.
 #pragma once
 
+#include "points/Scratch.h"
+
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -80,8 +82,7 @@ private:
     std::string TimeStamp(const std::optional<std::string>& date, int line, bool comment);
 
     std::ostream& out_;
-    std::iostream& scratch_;
-    std::size_t scratchSize_ = 0;
+    points::Scratch scratch_;
     std::string path_;                    // of the file begun last
     std::vector<std::string> groupNames_; // names in the current CgPoints group
     bool inFile_ = false;

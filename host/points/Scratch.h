@@ -1,0 +1,39 @@
+// Writers that must put something before their points which they know only after the last one
+// (a table of layers, a drawing's bounds) keep the points in a stream the caller gives, a
+// temporary file in the host, so that memory stays independent of their number.
+#pragma once
+
+#include <cstddef>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+namespace mv72::host::points {
+
+class Scratch {
+public:
+    explicit Scratch(std::iostream& stream) : stream_(stream) {}
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+
+    void Write(std::string_view bytes);
+    std::size_t Size() const { return size_; }
+
+    // Reading back what was written, from the start; Read fills `bytes` whole or returns false
+    // at the end.
+    void Rewind();
+    bool Read(char* bytes, std::size_t count);
+
+    // Copies everything written to `out`; the stream failing to give it all back throws
+    // std::runtime_error naming `what`, since a document that looks whole would miss it.
+    void CopyTo(std::ostream& out, const std::string& what);
+    // Empties it for what comes next.
+    void Clear();
+
+private:
+    std::iostream& stream_;
+    std::size_t size_ = 0;
+    std::size_t read_ = 0;
+};
+
+} // namespace mv72::host::points
