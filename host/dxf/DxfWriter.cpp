@@ -1,0 +1,165 @@
+#include "dxf/DxfWriter.h"
+
+#include "Text.h"
+#include "dxf/DxfText.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ostream>
+
+namespace mv72::host::dxf {
+namespace {
+
+// A group: its code right-aligned in three characters, then its value, each on a line.
+struct Group {
+    std::string& text;
+    Group& operator()(int code, const std::string& value) {
+        const std::string number = std::to_string(code);
+        text.append(number.size() < 3 ? 3 - number.size() : 0, ' ');
+        text += number;
+        text += "\r\n";
+        text += value;
+        text += "\r\n";
+        return *this;
+    }
+    Group& operator()(int code, double value) { return (*this)(code, Number(value)); }
+    Group& operator()(int code, int value) { return (*this)(code, std::to_string(value)); }
+};
+
+// Coordinates 10/20/30 (or 11/21/31 with base 11).
+void Place(Group& g, int base, double x, double y, const std::optional<double>& z) {
+    g(base, x)(base + 10, y);
+    if (z)
+        g(base + 20, *z);
+}
+
+bool Finite(const points::Position& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && (!p.z || std::isfinite(*p.z));
+}
+
+// AutoCAD colour numbers: red stations, grey sight lines, codes in turn from yellow on.
+constexpr int kStationColour = 1;
+constexpr int kPointColour = 7;
+constexpr int kSightLineColour = 8;
+constexpr int kCodeColours[] = {2, 3, 4, 5, 6, 30, 140, 210};
+
+} // namespace
+
+DxfWriter::DxfWriter(std::ostream& out, std::iostream& scratch, const Options& options)
+    : out_(out), scratch_(scratch), options_(options) {}
+
+std::string DxfWriter::Layer(const points::Point& p) {
+    if (p.kind == points::Kind::Station)
+        return kStationLayer;
+    const std::string name = p.code ? LayerName(*p.code) : std::string();
+    if (name.empty())
+        return kPointLayer;
+    // A code spelt as a fixed layer's name shares that layer.
+    if (name == kStationLayer || name == kPointLayer || name == kSightLineLayer || name == "0")
+        return name;
+    if (codeLayers_.count(name))
+        return name;
+    if (codeLayers_.size() >= kMaxCodeLayers)
+        return kPointLayer;
+    codeLayers_.insert(name);
+    return name;
+}
+
+void DxfWriter::Extend(double x, double y, double z) {
+    const double v[3] = {x, y, z};
+    for (int i = 0; i < 3; ++i) {
+        min_[i] = empty_ ? v[i] : std::min(min_[i], v[i]);
+        max_[i] = empty_ ? v[i] : std::max(max_[i], v[i]);
+    }
+    empty_ = false;
+}
+
+void DxfWriter::Add(const points::Point& p) {
+    if (!Finite(p.place))
+        return;
+    const std::string layer = Layer(p);
+    // East is the drawing's X, north its Y.
+    const double x = p.place.y, y = p.place.x;
+    Extend(x, y, p.place.z.value_or(0));
+
+    std::string text;
+    Group g{text};
+    if (options_.sightLines && p.kind != points::Kind::Station && p.sightFrom &&
+        Finite(*p.sightFrom)) {
+        g(0, "LINE")(8, kSightLineLayer);
+        Place(g, 10, p.sightFrom->y, p.sightFrom->x, p.sightFrom->z);
+        Place(g, 11, x, y, p.place.z);
+    }
+    g(0, "POINT")(8, layer);
+    Place(g, 10, x, y, p.place.z);
+    std::string label = p.name;
+    if (p.code && !p.code->empty())
+        label += " (" + *p.code + ")";
+    const double offset = options_.textHeight * 0.5;
+    g(0, "TEXT")(8, layer);
+    Place(g, 10, x + offset, y + offset, p.place.z);
+    g(40, options_.textHeight)(1, TextValue(label));
+    scratch_.Write(text);
+}
+
+void DxfWriter::Finish() {
+    if (finished_)
+        return;
+    WriteHeader();
+    WriteTables();
+    std::string text;
+    Group g{text};
+    g(0, "SECTION")(2, "BLOCKS")(0, "ENDSEC")(0, "SECTION")(2, "ENTITIES");
+    out_ << text;
+    scratch_.CopyTo(out_, "the drawing's entities");
+    text.clear();
+    g(0, "ENDSEC")(0, "EOF");
+    out_ << text;
+    out_.flush();
+    scratch_.Clear();
+    finished_ = true;
+}
+
+void DxfWriter::WriteHeader() {
+    std::string text;
+    Group g{text};
+    g(0, "SECTION")(2, "HEADER");
+    g(9, "$ACADVER")(1, "AC1009");
+    g(9, "$DWGCODEPAGE")(3, kCodePage);
+    g(9, "$INSBASE")(10, 0.0)(20, 0.0)(30, 0.0);
+    g(9, "$EXTMIN")(10, min_[0])(20, min_[1])(30, min_[2]);
+    g(9, "$EXTMAX")(10, max_[0])(20, max_[1])(30, max_[2]);
+    g(9, "$TEXTSIZE")(40, options_.textHeight);
+    g(0, "ENDSEC");
+    out_ << text;
+}
+
+void DxfWriter::WriteTables() {
+    std::string text;
+    Group g{text};
+    g(0, "SECTION")(2, "TABLES");
+    g(0, "TABLE")(2, "LTYPE")(70, 1);
+    g(0, "LTYPE")(2, "CONTINUOUS")(70, 0)(3, "Solid line")(72, 65)(73, 0)(40, 0.0);
+    g(0, "ENDTAB");
+
+    const auto layer = [&g](const std::string& name, int colour) {
+        g(0, "LAYER")(2, name)(70, 0)(62, colour)(6, "CONTINUOUS");
+    };
+    g(0, "TABLE")(2, "LAYER")(70, 4 + int(codeLayers_.size()));
+    layer("0", kPointColour);
+    layer(kStationLayer, kStationColour);
+    layer(kPointLayer, kPointColour);
+    layer(kSightLineLayer, kSightLineColour);
+    std::size_t i = 0;
+    for (const std::string& name : codeLayers_)
+        layer(name, kCodeColours[i++ % std::size(kCodeColours)]);
+    g(0, "ENDTAB");
+
+    g(0, "TABLE")(2, "STYLE")(70, 1);
+    g(0, "STYLE")(2, "STANDARD")(70, 0)(40, 0.0)(41, 1.0)(50, 0.0)(71, 0)(42, 2.5)(3, "txt")(4, "");
+    g(0, "ENDTAB");
+    g(0, "ENDSEC");
+    out_ << text;
+}
+
+} // namespace mv72::host::dxf

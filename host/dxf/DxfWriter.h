@@ -1,0 +1,62 @@
+// Points as an ASCII DXF drawing of release 12 (AC1009), which every CAD program reads.
+//
+// Entities, with heights as Z and the easting as the drawing's X, the northing as its Y (north
+// up):
+//   POINT   each point; on the layer of its code (DxfText's LayerName), POINTS without one,
+//           STATIONS for a station;
+//   TEXT    beside each point on the same layer: its name, and its code in brackets;
+//   LINE    with sight lines, from the station to each point it observed, on SIGHT_LINES.
+// A point without a height lies at Z 0. Texts are in code page 1251 ($DWGCODEPAGE ANSI_1251).
+//
+// The layer table must come before the entities, and the codes are known only at the end: the
+// entities wait in a scratch stream the caller gives (a temporary file keeps memory
+// independent of the number of points) and are copied after the tables by Finish. Memory
+// holds the layer names: past kMaxCodeLayers codes, further codes' points go on POINTS.
+#pragma once
+
+#include "points/Point.h"
+#include "points/Scratch.h"
+
+#include <iosfwd>
+#include <set>
+#include <string>
+
+namespace mv72::host::dxf {
+
+struct Options {
+    bool sightLines = false;
+    double textHeight = 1.0; // drawing units (metres): 2 mm at 1:500
+};
+
+inline constexpr std::size_t kMaxCodeLayers = 1000;
+inline constexpr const char* kStationLayer = "STATIONS";
+inline constexpr const char* kPointLayer = "POINTS";
+inline constexpr const char* kSightLineLayer = "SIGHT_LINES";
+
+class DxfWriter {
+public:
+    DxfWriter(std::ostream& out, std::iostream& scratch, const Options& options);
+    DxfWriter(const DxfWriter&) = delete;
+    DxfWriter& operator=(const DxfWriter&) = delete;
+
+    // A point whose place is no finite number is left out.
+    void Add(const points::Point& point);
+    // Writes the drawing: header, tables, the entities, the end.
+    void Finish();
+
+private:
+    std::string Layer(const points::Point& point);
+    void Extend(double x, double y, double z);
+    void WriteHeader();
+    void WriteTables();
+
+    std::ostream& out_;
+    points::Scratch scratch_;
+    Options options_;
+    std::set<std::string> codeLayers_;
+    double min_[3] = {0, 0, 0}, max_[3] = {0, 0, 0};
+    bool empty_ = true;
+    bool finished_ = false;
+};
+
+} // namespace mv72::host::dxf

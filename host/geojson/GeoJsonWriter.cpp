@@ -1,0 +1,93 @@
+#include "geojson/GeoJsonWriter.h"
+
+#include "Text.h"
+#include "points/FieldDate.h"
+
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <cmath>
+#include <ostream>
+
+namespace mv72::host::geojson {
+namespace {
+
+using Writer = rapidjson::Writer<rapidjson::StringBuffer>;
+
+// Texts reach the document as valid UTF-8 whatever the field book held; RapidJSON escapes
+// what JSON requires.
+void Text(Writer& writer, const std::string& text) {
+    std::string valid;
+    AppendValidUtf8(valid, Wide(text));
+    writer.String(valid.data(), rapidjson::SizeType(valid.size()));
+}
+
+void Property(Writer& writer, const char* key, const std::optional<std::string>& value) {
+    writer.Key(key);
+    if (value)
+        Text(writer, *value);
+    else
+        writer.Null();
+}
+
+} // namespace
+
+GeoJsonWriter::GeoJsonWriter(std::ostream& out, std::optional<int> epsg) : out_(out) {
+    out_ << "{\"type\":\"FeatureCollection\",\n";
+    if (epsg)
+        out_ << "\"crs\":{\"type\":\"name\",\"properties\":{\"name\":\"urn:ogc:def:crs:EPSG::"
+             << *epsg << "\"}},\n";
+    out_ << "\"features\":[";
+}
+
+void GeoJsonWriter::Add(const points::Point& p) {
+    if (!std::isfinite(p.place.x) || !std::isfinite(p.place.y))
+        return;
+    rapidjson::StringBuffer buffer;
+    Writer writer(buffer);
+    writer.StartObject();
+    writer.Key("type");
+    writer.String("Feature");
+    writer.Key("geometry");
+    writer.StartObject();
+    writer.Key("type");
+    writer.String("Point");
+    writer.Key("coordinates");
+    writer.StartArray();
+    writer.Double(p.place.y);
+    writer.Double(p.place.x);
+    if (p.place.z && std::isfinite(*p.place.z))
+        writer.Double(*p.place.z);
+    writer.EndArray();
+    writer.EndObject();
+    writer.Key("properties");
+    writer.StartObject();
+    writer.Key("name");
+    Text(writer, p.name);
+    Property(writer, "code", p.code);
+    Property(writer, "note", p.note);
+    std::optional<std::string> date = p.date;
+    if (date)
+        date = points::IsoDate(*date).value_or(*date);
+    Property(writer, "date", date);
+    Property(writer, "station", p.station.empty() ? std::nullopt : std::optional(p.station));
+    writer.Key("kind");
+    writer.String(p.kind == points::Kind::Station ? "station" : "observation");
+    writer.Key("origin");
+    writer.String(p.kind == points::Kind::Computed ? "computed" : "measured");
+    writer.EndObject();
+    writer.EndObject();
+    out_ << (first_ ? "\n" : ",\n");
+    out_.write(buffer.GetString(), std::streamsize(buffer.GetSize()));
+    first_ = false;
+}
+
+void GeoJsonWriter::Finish() {
+    if (finished_)
+        return;
+    out_ << "\n]}\n";
+    out_.flush();
+    finished_ = true;
+}
+
+} // namespace mv72::host::geojson

@@ -1,0 +1,52 @@
+#include "svg/Page.h"
+
+#include "Text.h"
+#include "svg/SvgWriter.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace mv72::host::svg {
+namespace {
+
+constexpr double kMargin = 40;     // around the drawing: room for names at its edges
+constexpr double kTitle = 20;      // above it
+constexpr double kLegend = 50;     // below it: scale bar and counts
+constexpr double kMinSpan = 1;     // metres: a single point still gets a page
+constexpr double kMinAspect = 0.4; // the drawing's height to its width
+constexpr double kMaxAspect = 1.6;
+
+} // namespace
+
+Page::Page(double minE, double maxE, double minN, double maxN) : minE_(minE), maxN_(maxN) {
+    const double spanE = std::max(maxE - minE, 0.0), spanN = std::max(maxN - minN, 0.0);
+    const double width = kPageWidth - 2 * kMargin;
+    const double fittedE = std::max(spanE, kMinSpan), fittedN = std::max(spanN, kMinSpan);
+    const double height = width * std::clamp(fittedN / fittedE, kMinAspect, kMaxAspect);
+    scale_ = std::min(width / fittedE, height / fittedN);
+    left_ = kMargin + (width - spanE * scale_) / 2;
+    top_ = kTitle + kMargin + (height - spanN * scale_) / 2;
+    legendTop_ = kTitle + kMargin + height + kMargin;
+    height_ = legendTop_ + kLegend;
+}
+
+double Page::Width() const {
+    return kPageWidth;
+}
+double Page::Margin() const {
+    return kMargin;
+}
+
+Page::ScaleBar Page::Bar() const {
+    const double target = (kPageWidth - 2 * kMargin) / 5 / scale_;
+    const double power = std::pow(10.0, std::floor(std::log10(target)));
+    double metres = power;
+    for (const double step : {2.0, 5.0, 10.0})
+        if (power * step <= target)
+            metres = power * step;
+    const std::string label =
+        metres >= 1000 ? Number(metres / 1000) + " km" : Number(metres) + " m";
+    return {metres, metres * scale_, label};
+}
+
+} // namespace mv72::host::svg

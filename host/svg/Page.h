@@ -1,0 +1,37 @@
+// Where the plan's ground coordinates land on the page, and its scale bar.
+#pragma once
+
+#include <string>
+
+namespace mv72::host::svg {
+
+class Page {
+public:
+    // The ground's extent (easting and northing, metres) fitted into the drawing area, equal
+    // scale both ways, centred; the page's height follows the extent's shape within limits.
+    Page(double minE, double maxE, double minN, double maxN);
+
+    double Width() const;
+    double Height() const { return height_; }
+    double Margin() const;
+    double LegendTop() const { return legendTop_; }
+
+    double X(double easting) const { return left_ + (easting - minE_) * scale_; }
+    double Y(double northing) const { return top_ + (maxN_ - northing) * scale_; }
+
+    // A round length (1, 2 or 5 times a power of ten metres) near a fifth of the drawing's
+    // width, its length on the page, and its label ("50 m", "2 km").
+    struct ScaleBar {
+        double metres, length;
+        std::string label;
+    };
+    ScaleBar Bar() const;
+
+private:
+    double minE_, maxN_;
+    double scale_ = 1;
+    double left_ = 0, top_ = 0;
+    double height_ = 0, legendTop_ = 0;
+};
+
+} // namespace mv72::host::svg

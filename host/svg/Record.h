@@ -1,0 +1,25 @@
+// A point as the plan keeps it in the scratch stream until it is drawn: what the drawing needs,
+// no more.
+#pragma once
+
+#include "points/Scratch.h"
+
+#include <cstdint>
+#include <string>
+
+namespace mv72::host::svg {
+
+struct Record {
+    enum Kind : std::uint8_t { Station, Measured, Computed };
+    Kind kind = Measured;
+    double e = 0, n = 0; // easting, northing
+    bool sight = false;  // a sight line from (fromE, fromN)
+    double fromE = 0, fromN = 0;
+    std::string name;
+
+    void WriteTo(points::Scratch& scratch) const;
+    // False at the end of what was written.
+    bool ReadFrom(points::Scratch& scratch);
+};
+
+} // namespace mv72::host::svg
