@@ -1,0 +1,67 @@
+# The writers' sample files read by tools nobody here wrote: GDAL's ogrinfo opens the DXF and
+# both GeoJSON files, finds every feature, two points where they belong and the CRS where one
+# was given; xmllint finds the SVG well-formed and rsvg-convert renders it. Runs in FOLDER,
+# which it removes at the end.
+# cmake -DWRITE=write_drawing_samples -DFOLDER=... -P OutsideTools.cmake
+file(REMOVE_RECURSE "${FOLDER}")
+file(MAKE_DIRECTORY "${FOLDER}")
+
+set(failures "")
+
+# run(OUT program args...): the program's standard output; a failed run is a failure.
+function(run out)
+  execute_process(COMMAND ${ARGN} WORKING_DIRECTORY "${FOLDER}" RESULT_VARIABLE status
+    OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+  if(NOT status EQUAL 0)
+    set(failures "${failures}\n  ${ARGN}: status ${status}: ${errors}" PARENT_SCOPE)
+  endif()
+  set(${out} "${output}" PARENT_SCOPE)
+endfunction()
+
+# expect(TEXT what...): each `what` is found in TEXT.
+function(expect text)
+  foreach(what IN LISTS ARGN)
+    string(FIND "${text}" "${what}" at)
+    if(at EQUAL -1)
+      set(failures "${failures}\n  not found: ${what}" PARENT_SCOPE)
+    endif()
+  endforeach()
+endfunction()
+
+run(ignored "${WRITE}" "${FOLDER}")
+
+# The DXF: a POINT and a TEXT for each of the 7 points, a LINE for each of the 4 computed ones;
+# easting as X, northing as Y; the label's Cyrillic read through the drawing's code page.
+run(summary ogrinfo -ro -al -so sample.dxf)
+expect("${summary}" "Feature Count: 18")
+run(dxf ogrinfo -ro -al sample.dxf)
+expect("${dxf}" "POINT Z (3217.891 5123.456 152.43)" "POINT Z (3290.5 5180.25 153.01)"
+  "Text (String) = Т1 (ГГС1)" "Layer (String) = GGS1" "Layer (String) = STATIONS"
+  "LINESTRING Z (3217.891 5123.456 152.43,3290.5 5180.25 153.01)")
+
+# The GeoJSON without and with a CRS. Without one GDAL takes GeoJSON's own, WGS 84, so the
+# coordinates read as longitude and latitude: hence the note on standard error the host gives.
+run(summary ogrinfo -ro -al -so sample.geojson)
+expect("${summary}" "Feature Count: 7" "GEOGCRS[\"WGS 84\"")
+run(geojson ogrinfo -ro -al sample.geojson)
+expect("${geojson}" "POINT Z (3217.891 5123.456 152.43)" "POINT Z (3368.378 5269.27 152.664)"
+  "name (String) = Т1" "origin (String) = computed")
+run(summary ogrinfo -ro -al -so sample-crs.geojson)
+expect("${summary}" "Feature Count: 7" "ID[\"EPSG\",28404]")
+
+# The SVG.
+run(ignored xmllint --noout sample.svg)
+run(ignored rsvg-convert -o sample.png sample.svg)
+if(EXISTS "${FOLDER}/sample.png")
+  file(READ "${FOLDER}/sample.png" signature LIMIT 4 HEX)
+  if(NOT signature STREQUAL "89504e47")
+    set(failures "${failures}\n  sample.png is no PNG: ${signature}")
+  endif()
+else()
+  set(failures "${failures}\n  rsvg-convert wrote no sample.png")
+endif()
+
+file(REMOVE_RECURSE "${FOLDER}")
+if(failures)
+  message(FATAL_ERROR "outside tools:${failures}")
+endif()
