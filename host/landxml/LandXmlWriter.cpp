@@ -32,8 +32,9 @@ std::string TextAttribute(const char* name, const std::optional<std::string>& va
 
 } // namespace
 
-LandXmlWriter::LandXmlWriter(std::ostream& out, std::iostream& scratch, const Stamp& stamp)
-    : out_(out), scratch_(scratch) {
+LandXmlWriter::LandXmlWriter(std::ostream& out, std::iostream& scratch, const Stamp& stamp,
+                             bool severalFiles)
+    : out_(out), scratch_(scratch), severalFiles_(severalFiles) {
     out_ << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
          << "<LandXML xmlns=\"http://www.landxml.org/schema/LandXML-1.2\" date=\""
          << Escaped(stamp.date) << "\" time=\"" << Escaped(stamp.time)
@@ -50,9 +51,16 @@ void LandXmlWriter::BeginFile(const std::string& path) {
         EndFile();
     inFile_ = true;
     path_ = path;
+    ++files_;
+    // The schema requires one instrument's details; the field book names none, so they say
+    // nothing but that a total station took the survey (Corrections is required within).
     out_ << "  <Survey>\n"
          << "    <SurveyHeader name=\"" << Escaped(path) << "\"/>\n"
-         << "    <Equipment/>\n";
+         << "    <Equipment>\n"
+         << "      <InstrumentDetails id=\"instrument" << files_ << "\">\n"
+         << "        <Corrections/>\n"
+         << "      </InstrumentDetails>\n"
+         << "    </Equipment>\n";
 }
 
 void LandXmlWriter::Station(const StationData& s) {
@@ -66,7 +74,7 @@ void LandXmlWriter::Station(const StationData& s) {
         height = " instrumentHeight=\"0\"";
     }
     // Attributes are made before anything is written, so that their comments come first.
-    const std::string attributes = PointAttributes(point, hasPoint, !hasPoint);
+    const std::string attributes = PointAttributes(point, false, hasPoint, !hasPoint);
     const std::string azimuth = DoubleAttribute("azimuth", s.azimuth, s.line);
     out_ << "    <InstrumentSetup id=\"setup" << ++setups_ << "\" stationName=\"" << Escaped(s.name)
          << '"' << height << ">\n"
@@ -98,11 +106,20 @@ void LandXmlWriter::Observation(const ObservationData& o) {
     attributes += DoubleAttribute("horizDistance", o.horizontalDistance, o.line);
     attributes += DoubleAttribute("vertDistance", o.heightDifference, o.line);
     attributes += TimeStamp(o.date, o.line, !hasPoint);
-    out_ << "      <RawObservation" << attributes << ">\n"
+    out_ << "      <RawObservation setupID=\"setup" << setups_ << '"' << attributes << ">\n"
          << "        <TargetPoint" << TextAttribute("name", o.name)
-         << (hasPoint ? TextAttribute("pntRef", o.name) : std::string())
+         << (hasPoint ? TextAttribute("pntRef", PointName(o.name)) : std::string())
          << TextAttribute("code", o.code) << TextAttribute("desc", o.note) << "/>\n"
          << "      </RawObservation>\n";
+}
+
+void LandXmlWriter::ComputedPoint(const ComputedPointData& c) {
+    if (!inFile_)
+        return;
+    const std::optional<std::string> desc =
+        "computed from station " + c.station + (c.note ? ": " + *c.note : std::string());
+    const std::optional<double> x = c.x, y = c.y;
+    AddPoint(Point{c.line, c.name, x, y, c.z, c.code, c.date, desc});
 }
 
 void LandXmlWriter::Refused(int line, const std::string& text, const std::string& what) {
@@ -160,14 +177,20 @@ bool LandXmlWriter::AddPoint(const Point& p) {
         groupNames_.clear();
     }
     groupNames_.push_back(p.name);
-    text += "    <CgPoint" + PointAttributes(p, false, true) + '>' + coordinates + "</CgPoint>\n";
+    text +=
+        "    <CgPoint" + PointAttributes(p, true, false, true) + '>' + coordinates + "</CgPoint>\n";
     scratch_.Write(text);
     return true;
 }
 
-std::string LandXmlWriter::PointAttributes(const Point& p, bool reference, bool comment) {
-    return TextAttribute("name", p.name) +
-           (reference ? TextAttribute("pntRef", p.name) : std::string()) +
+std::string LandXmlWriter::PointName(const std::string& name) const {
+    return severalFiles_ ? name + '@' + std::to_string(files_) : name;
+}
+
+std::string LandXmlWriter::PointAttributes(const Point& p, bool cgPoint, bool reference,
+                                           bool comment) {
+    return TextAttribute("name", cgPoint ? PointName(p.name) : p.name) +
+           (reference ? TextAttribute("pntRef", PointName(p.name)) : std::string()) +
            TextAttribute("code", p.code) + TextAttribute("desc", p.note) +
            TimeStamp(p.date, p.line, comment);
 }

@@ -1,11 +1,20 @@
 // A field book import written as one LandXML 1.2 document, record by record.
 //
-// Layout: Units once; per file a Survey (SurveyHeader named by the path, an empty Equipment,
-// one InstrumentSetup per station holding one RawObservation per observation), followed by the
-// file's coordinate points in CgPoints. The root element takes its children in any order and
-// number, so each file's points can follow its survey: while the survey is written, the points
-// wait in a scratch stream the caller gives (a temporary file keeps memory independent of the
-// file's size), and at the file's end they are copied after it.
+// Layout: Units once; per file a Survey (SurveyHeader named by the path, Equipment with the
+// instrument's details, one InstrumentSetup per station holding one RawObservation per
+// observation, each naming its setup by setupID), followed by the file's points in CgPoints:
+// those the field book gives coordinates for, and those the caller computed (their desc says
+// so, and from which station).
+//
+// A reference to a point (pntRef) names a CgPoint by name alone, while each field book has its
+// own names (every book may have its "1"): in a document of several files each CgPoint's name
+// carries its file's number in the document, "Т1@2" being Т1 of the second Survey, and the
+// references follow; InstrumentPoint and TargetPoint keep the field book's names. Names that
+// repeat within one file stay as they are, in CgPoints groups of their own (see AddPoint). The root
+// element takes its children in any order and number, so each file's points can follow its survey:
+// while the survey is written, the points wait in a scratch stream the caller gives (a temporary
+// file keeps memory independent of the file's size), and at the file's end they are copied after
+// it.
 //
 // Texts are UTF-8; values are metres and decimal degrees. The field book's X is the northing,
 // Y the easting, Z the elevation.
@@ -45,10 +54,21 @@ struct ObservationData {
     std::optional<std::string> code, date, note;
 };
 
+// A point computed from a station's observation.
+struct ComputedPointData {
+    int line = 0;
+    std::string name, station;
+    double x = 0, y = 0;
+    std::optional<double> z;
+    std::optional<std::string> code, date, note;
+};
+
 class LandXmlWriter {
 public:
-    // Writes the declaration, the root's start and the units.
-    LandXmlWriter(std::ostream& out, std::iostream& scratch, const Stamp& stamp);
+    // Writes the declaration, the root's start and the units. `severalFiles`: the document
+    // will hold more than one file, whose point names are then told apart.
+    LandXmlWriter(std::ostream& out, std::iostream& scratch, const Stamp& stamp,
+                  bool severalFiles = false);
     LandXmlWriter(const LandXmlWriter&) = delete;
     LandXmlWriter& operator=(const LandXmlWriter&) = delete;
 
@@ -57,6 +77,9 @@ public:
     void BeginFile(const std::string& path);
     void Station(const StationData& station);
     void Observation(const ObservationData& observation);
+    // A CgPoint of the current file with the desc "computed from station NAME" (and the note
+    // after a colon).
+    void ComputedPoint(const ComputedPointData& point);
     // A value a converter refused: a comment naming the line, the text and what it was for.
     void Refused(int line, const std::string& text, const std::string& what);
     void EndFile();
@@ -75,9 +98,12 @@ private:
     void Comment(int line, const std::string& text);
     // Writes the point to the scratch stream when it has a northing and an easting.
     bool AddPoint(const Point& point);
-    // Attributes name, pntRef (a reference to the CgPoint of the same name), code, desc and
-    // timeStamp of a point element; `comment` reports a date that is no date.
-    std::string PointAttributes(const Point& point, bool reference, bool comment);
+    // The name of the point's CgPoint in this document.
+    std::string PointName(const std::string& name) const;
+    // Attributes name (the CgPoint's own for `cgPoint`, else the field book's), pntRef (a
+    // reference to its CgPoint), code, desc and timeStamp of a point element; `comment`
+    // reports a date that is no date.
+    std::string PointAttributes(const Point& point, bool cgPoint, bool reference, bool comment);
     std::string DoubleAttribute(const char* name, const std::optional<double>& value, int line);
     std::string TimeStamp(const std::optional<std::string>& date, int line, bool comment);
 
@@ -88,6 +114,8 @@ private:
     bool inFile_ = false;
     bool inSetup_ = false;
     bool finished_ = false;
+    bool severalFiles_;
+    int files_ = 0;
     int setups_ = 0;
 };
 

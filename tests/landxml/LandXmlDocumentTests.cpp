@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -96,7 +97,7 @@ TEST_F(Document, OneSurveyPerFileOneSetupPerStation) {
     EXPECT_EQ(Nodes(setup).size(), 1u);
     EXPECT_EQ(Text("/l:LandXML/l:Survey[1]/l:InstrumentSetup/@stationName"), "Ст1");
     EXPECT_EQ(Text("/l:LandXML/l:Survey[1]/l:InstrumentSetup/@instrumentHeight"), "1.52");
-    EXPECT_EQ(Text("//l:InstrumentSetup[@stationName='Ст1']/l:InstrumentPoint/@pntRef"), "Ст1");
+    EXPECT_EQ(Text("//l:InstrumentSetup[@stationName='Ст1']/l:InstrumentPoint/@pntRef"), "Ст1@1");
     EXPECT_EQ(Text("//l:InstrumentSetup[@stationName='Ст1']/l:InstrumentPoint/@timeStamp"),
               "2024-06-14T00:00:00");
     // The observation before any station has no setup to belong to.
@@ -125,15 +126,17 @@ TEST_F(Document, ObservationValuesUnderTheirSetup) {
         Text((std::string(t1) + "/preceding-sibling::comment()[1]").c_str());
     EXPECT_NE(comment.find("line 5"), std::string::npos) << comment;
     EXPECT_NE(comment.find("\"12x45\""), std::string::npos) << comment;
-    EXPECT_EQ(Nodes("//l:InstrumentSetup[@stationName='Ст1']/l:RawObservation").size(), 3u);
+    EXPECT_EQ(Nodes("//l:InstrumentSetup[@stationName='Ст1']/l:RawObservation").size(), 4u);
 }
 
 TEST_F(Document, PointsAreNorthingEastingElevation) {
     const auto points = Nodes("/l:LandXML/l:CgPoints/l:CgPoint");
-    ASSERT_EQ(points.size(), 3u); // the station and the coordinate observation twice
-    EXPECT_EQ(Text("//l:CgPoint[@name='Ст1']"), "5000.125 3000.5 150.25");
-    EXPECT_EQ(Text("//l:CgPoint[@name='Ст1']/@code"), "ПП");
-    EXPECT_EQ(Text("//l:CgPoint[@name='Ст1']/@desc"), "репер");
+    // The station, the coordinate observation twice and a computed point; a coordinate
+    // observation in the second file.
+    ASSERT_EQ(points.size(), 5u);
+    EXPECT_EQ(Text("//l:CgPoint[@name='Ст1@1']"), "5000.125 3000.5 150.25");
+    EXPECT_EQ(Text("//l:CgPoint[@name='Ст1@1']/@code"), "ПП");
+    EXPECT_EQ(Text("//l:CgPoint[@name='Ст1@1']/@desc"), "репер");
     // Each CgPoints holds a name once: the repeated point opens a second group.
     for (xmlNode* group : Nodes("/l:LandXML/l:CgPoints")) {
         std::vector<std::string> names;
@@ -152,11 +155,57 @@ TEST_F(Document, NamesAndNotesRoundTrip) {
     const auto targets = Nodes("//l:TargetPoint[@code='a&b']");
     ASSERT_EQ(targets.size(), 2u);
     EXPECT_EQ(Text("(//l:TargetPoint[@code='a&b'])[1]/@name"), "P<&\"'>1");
-    EXPECT_EQ(Text("(//l:TargetPoint[@code='a&b'])[1]/@pntRef"), "P<&\"'>1");
+    EXPECT_EQ(Text("(//l:TargetPoint[@code='a&b'])[1]/@pntRef"), "P<&\"'>1@1");
     EXPECT_EQ(Text("(//l:TargetPoint[@code='a&b'])[1]/@desc"), "tab\there");
     // A control character XML cannot carry becomes U+FFFD.
     EXPECT_EQ(Text("//l:InstrumentSetup[@stationName='S2']/l:InstrumentPoint/@desc"),
               "bell\xEF\xBF\xBD--x-");
+}
+
+TEST_F(Document, EquipmentHoldsAnInstrumentsDetails) {
+    EXPECT_EQ(Nodes("/l:LandXML/l:Survey/l:Equipment/l:InstrumentDetails/l:Corrections").size(),
+              2u);
+    EXPECT_EQ(Text("/l:LandXML/l:Survey[1]/l:Equipment/l:InstrumentDetails/@id"), "instrument1");
+    EXPECT_EQ(Text("/l:LandXML/l:Survey[2]/l:Equipment/l:InstrumentDetails/@id"), "instrument2");
+}
+
+TEST_F(Document, EveryRawObservationNamesItsSetup) {
+    const auto observations = Nodes("//l:RawObservation");
+    ASSERT_EQ(observations.size(), 5u);
+    EXPECT_EQ(Nodes("//l:RawObservation[@setupID = ../@id]").size(), observations.size());
+}
+
+// Point names repeat across field books; in the document each file's CgPoints carry its
+// number, so that every reference names one file's points.
+TEST_F(Document, PointNamesToldApartAcrossFiles) {
+    EXPECT_EQ(Nodes("/l:LandXML/l:Survey[1]/following-sibling::l:CgPoints[1]/l:CgPoint"
+                    "[substring(@name, string-length(@name) - 1) != '@1']")
+                  .size(),
+              0u);
+    EXPECT_EQ(Text("/l:LandXML/l:Survey[2]/following-sibling::l:CgPoints/l:CgPoint/@name"),
+              "Ст1@2");
+    // The field book's name stays on the observation; the reference finds its file's point.
+    EXPECT_EQ(Text("//l:InstrumentSetup[@stationName='S2']/l:RawObservation/l:TargetPoint/@name"),
+              "Ст1");
+    std::set<std::string> names;
+    for (xmlNode* name : Nodes("//l:CgPoint/@name")) {
+        xmlChar* text = xmlNodeGetContent(name);
+        names.insert(reinterpret_cast<const char*>(text));
+        xmlFree(text);
+    }
+    const auto references = Nodes("//@pntRef");
+    ASSERT_EQ(references.size(), 4u);
+    for (xmlNode* reference : references) {
+        xmlChar* text = xmlNodeGetContent(reference);
+        const std::string name = reinterpret_cast<const char*>(text);
+        xmlFree(text);
+        EXPECT_TRUE(names.count(name)) << name;
+    }
+}
+
+TEST_F(Document, ComputedPointsSaySo) {
+    EXPECT_EQ(Text("//l:CgPoint[@name='Т2@1']"), "5098.6 3017.865 150");
+    EXPECT_EQ(Text("//l:CgPoint[@name='Т2@1']/@desc"), "computed from station Ст1: угол");
 }
 
 // The documents mv72-host wrote for a field book, kept as its expected outputs.
@@ -222,14 +271,22 @@ TEST_F(Exported, MarkupInNamesAndNotes) {
     EXPECT_EQ(Values("//l:CgPoint/@name"), (Strings{"A<&\"'B", "E]]>--"}));
 }
 
-// The schema definitions themselves catch what matters: a repeated name in one group.
-TEST(SchemaDefinitions, RejectARepeatedPointName) {
-    Doc doc = Parse(R"(<?xml version="1.0" encoding="UTF-8"?>
-<LandXML xmlns="http://www.landxml.org/schema/LandXML-1.2" date="2024-06-14" time="09:30:00" version="1.2">
-  <CgPoints><CgPoint name="A">1 2</CgPoint><CgPoint name="A">3 4</CgPoint></CgPoints>
-</LandXML>)");
-    ASSERT_TRUE(doc);
-    EXPECT_GT(Validate(doc.get()), 0);
+// The schema definitions themselves catch what matters: a repeated name in one group, an
+// empty Equipment, instrument details without their corrections. (libxml2 does not resolve
+// an IDREF such as setupID: EveryRawObservationNamesItsSetup checks those.)
+TEST(SchemaDefinitions, RejectWhatAStrictReaderRejects) {
+    const char* const documents[] = {
+        R"(<CgPoints><CgPoint name="A">1 2</CgPoint><CgPoint name="A">3 4</CgPoint></CgPoints>)",
+        R"(<Survey><SurveyHeader name="a"/><Equipment/></Survey>)",
+        R"(<Survey><SurveyHeader name="a"/><Equipment><InstrumentDetails id="i1"/></Equipment></Survey>)",
+    };
+    for (const char* body : documents) {
+        Doc doc = Parse(std::string(R"(<?xml version="1.0" encoding="UTF-8"?>
+<LandXML xmlns="http://www.landxml.org/schema/LandXML-1.2" date="2024-06-14" time="09:30:00" version="1.2">)") +
+                        body + "</LandXML>");
+        ASSERT_TRUE(doc) << body;
+        EXPECT_GT(Validate(doc.get()), 0) << body;
+    }
 }
 
 } // namespace

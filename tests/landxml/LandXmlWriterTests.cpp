@@ -7,7 +7,8 @@
 namespace mv72::host::landxml {
 namespace {
 
-// Checked by hand against the sample's records: X is the northing, Y the easting.
+// Checked by hand against the sample's records: X is the northing, Y the easting; with two
+// files, each CgPoint's name carries its file's number.
 const char* const kSample = R"(<?xml version="1.0" encoding="UTF-8"?>
 <LandXML xmlns="http://www.landxml.org/schema/LandXML-1.2" date="2024-06-14" time="09:30:00" version="1.2" language="English" readOnly="false">
   <Units>
@@ -15,34 +16,46 @@ const char* const kSample = R"(<?xml version="1.0" encoding="UTF-8"?>
   </Units>
   <Survey>
     <SurveyHeader name="examples/traverse.txt"/>
-    <Equipment/>
+    <Equipment>
+      <InstrumentDetails id="instrument1">
+        <Corrections/>
+      </InstrumentDetails>
+    </Equipment>
     <InstrumentSetup id="setup1" stationName="Ст1" instrumentHeight="1.52">
-      <InstrumentPoint name="Ст1" pntRef="Ст1" code="ПП" desc="репер" timeStamp="2024-06-14T00:00:00"/>
+      <InstrumentPoint name="Ст1" pntRef="Ст1@1" code="ПП" desc="репер" timeStamp="2024-06-14T00:00:00"/>
       <Backsight azimuth="123.758333" circle="0">
         <BacksightPoint name="Ст1_азимут"/>
       </Backsight>
       <!-- line 5: "12x45" refused for horizontalAngle, left out -->
-      <RawObservation targetHeight="1.7" zenithAngle="91.5" slopeDistance="120.345" horizDistance="120.3" vertDistance="-3.15" timeStamp="2024-06-15T00:00:00">
+      <RawObservation setupID="setup1" targetHeight="1.7" zenithAngle="91.5" slopeDistance="120.345" horizDistance="120.3" vertDistance="-3.15" timeStamp="2024-06-15T00:00:00">
         <TargetPoint name="Т1"/>
       </RawObservation>
-      <RawObservation>
-        <TargetPoint name="P&lt;&amp;&quot;&apos;&gt;1" pntRef="P&lt;&amp;&quot;&apos;&gt;1" code="a&amp;b" desc="tab&#9;here"/>
+      <RawObservation setupID="setup1">
+        <TargetPoint name="P&lt;&amp;&quot;&apos;&gt;1" pntRef="P&lt;&amp;&quot;&apos;&gt;1@1" code="a&amp;b" desc="tab&#9;here"/>
       </RawObservation>
-      <RawObservation>
-        <TargetPoint name="P&lt;&amp;&quot;&apos;&gt;1" pntRef="P&lt;&amp;&quot;&apos;&gt;1" code="a&amp;b" desc="tab&#9;here"/>
+      <RawObservation setupID="setup1">
+        <TargetPoint name="P&lt;&amp;&quot;&apos;&gt;1" pntRef="P&lt;&amp;&quot;&apos;&gt;1@1" code="a&amp;b" desc="tab&#9;here"/>
+      </RawObservation>
+      <RawObservation setupID="setup1" horizAngle="10" horizDistance="100">
+        <TargetPoint name="Т2" desc="угол"/>
       </RawObservation>
     </InstrumentSetup>
   </Survey>
   <CgPoints>
-    <CgPoint name="Ст1" code="ПП" desc="репер" timeStamp="2024-06-14T00:00:00">5000.125 3000.5 150.25</CgPoint>
-    <CgPoint name="P&lt;&amp;&quot;&apos;&gt;1" code="a&amp;b" desc="tab&#9;here">5100 3050.75</CgPoint>
+    <CgPoint name="Ст1@1" code="ПП" desc="репер" timeStamp="2024-06-14T00:00:00">5000.125 3000.5 150.25</CgPoint>
+    <CgPoint name="P&lt;&amp;&quot;&apos;&gt;1@1" code="a&amp;b" desc="tab&#9;here">5100 3050.75</CgPoint>
   </CgPoints>
   <CgPoints>
-    <CgPoint name="P&lt;&amp;&quot;&apos;&gt;1" code="a&amp;b" desc="tab&#9;here">5100 3050.75 151</CgPoint>
+    <CgPoint name="P&lt;&amp;&quot;&apos;&gt;1@1" code="a&amp;b" desc="tab&#9;here">5100 3050.75 151</CgPoint>
+    <CgPoint name="Т2@1" desc="computed from station Ст1: угол">5098.6 3017.865 150</CgPoint>
   </CgPoints>
   <Survey>
     <SurveyHeader name="b.txt"/>
-    <Equipment/>
+    <Equipment>
+      <InstrumentDetails id="instrument2">
+        <Corrections/>
+      </InstrumentDetails>
+    </Equipment>
     <!-- line 1: observation "early" before any station, left out -->
     <!-- line 2: no instrument height for station "S2", 0 written -->
     <!-- line 2: date "20240230" is no date of the form yyyymmdd, left out -->
@@ -50,8 +63,14 @@ const char* const kSample = R"(<?xml version="1.0" encoding="UTF-8"?>
       <InstrumentPoint name="S2" desc="bell)"
                             "\xEF\xBF\xBD"
                             R"(--x-"/>
+      <RawObservation setupID="setup2">
+        <TargetPoint name="Ст1" pntRef="Ст1@2"/>
+      </RawObservation>
     </InstrumentSetup>
   </Survey>
+  <CgPoints>
+    <CgPoint name="Ст1@2">10 20</CgPoint>
+  </CgPoints>
 </LandXML>
 )";
 

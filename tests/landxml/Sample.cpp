@@ -9,7 +9,7 @@ namespace mv72::host::landxml {
 std::string SampleDocument() {
     std::ostringstream out;
     std::stringstream scratch;
-    LandXmlWriter writer(out, scratch, {"2024-06-14", "09:30:00"});
+    LandXmlWriter writer(out, scratch, {"2024-06-14", "09:30:00"}, true);
 
     writer.BeginFile("examples/traverse.txt");
     StationData st1;
@@ -49,6 +49,22 @@ std::string SampleDocument() {
     p.line = 7; // the same point again: a CgPoints group holds a name once
     p.z = 151.0;
     writer.Observation(p);
+    ObservationData t2;
+    t2.line = 8;
+    t2.name = "Т2";
+    t2.horizontalAngle = 10.0;
+    t2.horizontalDistance = 100.0;
+    t2.note = "угол";
+    writer.Observation(t2);
+    ComputedPointData computed;
+    computed.line = 8;
+    computed.name = "Т2";
+    computed.station = "Ст1";
+    computed.x = 5098.6;
+    computed.y = 3017.865;
+    computed.z = 150.0;
+    computed.note = "угол";
+    writer.ComputedPoint(computed);
     writer.EndFile();
 
     writer.BeginFile("b.txt");
@@ -63,6 +79,12 @@ std::string SampleDocument() {
     st2.note = std::string("bell\x07") + "--x-";
     st2.date = "20240230";
     writer.Station(st2);
+    ObservationData st1Again; // a name of the first file: told apart in CgPoints
+    st1Again.line = 3;
+    st1Again.name = "Ст1";
+    st1Again.x = 10.0;
+    st1Again.y = 20.0;
+    writer.Observation(st1Again);
     writer.Finish();
     return out.str();
 }
