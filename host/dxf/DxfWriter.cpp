@@ -6,23 +6,35 @@
 #include <algorithm>
 #include <cmath>
 #include <ostream>
+#include <string_view>
 
 namespace mv72::host::dxf {
 namespace {
 
 // A group: its code right-aligned in three characters, then its value, each on a line.
+// Written straight into the text, without a string for each number: a point takes a dozen.
 struct Group {
     std::string& text;
-    Group& operator()(int code, const std::string& value) {
-        const std::string number = std::to_string(code);
-        text.append(number.size() < 3 ? 3 - number.size() : 0, ' ');
-        text += number;
-        text += "\r\n";
+    void Code(int code) {
+        char digits[5] = {' ', ' ', ' ', '\r', '\n'}; // codes run from 0 to 999
+        for (int i = 2; i >= 0 && (code > 0 || i == 2); --i, code /= 10)
+            digits[i] = char('0' + code % 10);
+        text.append(digits, sizeof digits);
+    }
+    Group& operator()(int code, std::string_view value) {
+        Code(code);
         text += value;
         text += "\r\n";
         return *this;
     }
-    Group& operator()(int code, double value) { return (*this)(code, Number(value)); }
+    Group& operator()(int code, const char* value) {
+        return (*this)(code, std::string_view(value));
+    }
+    Group& operator()(int code, double value) {
+        char number[kNumberRoom];
+        return (*this)(code,
+                       std::string_view(number, std::size_t(PutNumber(number, value) - number)));
+    }
     Group& operator()(int code, int value) { return (*this)(code, std::to_string(value)); }
 };
 
@@ -51,7 +63,20 @@ DxfWriter::DxfWriter(std::ostream& out, std::iostream& scratch, const Options& o
 std::string DxfWriter::Layer(const points::Point& p) {
     if (p.kind == points::Kind::Station)
         return kStationLayer;
-    const std::string name = p.code ? LayerName(*p.code) : std::string();
+    if (!p.code)
+        return kPointLayer;
+    // Points mostly repeat a few codes: each code's layer is worked out once.
+    const auto known = layerOfCode_.find(*p.code);
+    if (known != layerOfCode_.end())
+        return known->second;
+    const std::string layer = NewLayer(*p.code);
+    if (layerOfCode_.size() < 2 * kMaxCodeLayers)
+        layerOfCode_.emplace(*p.code, layer);
+    return layer;
+}
+
+std::string DxfWriter::NewLayer(const std::string& code) {
+    const std::string name = LayerName(code);
     if (name.empty())
         return kPointLayer;
     // A code spelt as a fixed layer's name shares that layer.
@@ -82,8 +107,8 @@ void DxfWriter::Add(const points::Point& p) {
     const double x = p.place.y, y = p.place.x;
     Extend(x, y, p.place.z.value_or(0));
 
-    std::string text;
-    Group g{text};
+    entities_.clear();
+    Group g{entities_};
     if (options_.sightLines && p.kind != points::Kind::Station && p.sightFrom &&
         Finite(*p.sightFrom)) {
         g(0, "LINE")(8, kSightLineLayer);
@@ -99,7 +124,7 @@ void DxfWriter::Add(const points::Point& p) {
     g(0, "TEXT")(8, layer);
     Place(g, 10, x + offset, y + offset, p.place.z);
     g(40, options_.textHeight)(1, TextValue(label));
-    scratch_.Write(text);
+    scratch_.Write(entities_);
 }
 
 void DxfWriter::Finish() {

@@ -19,6 +19,7 @@
 
 #include <iosfwd>
 #include <set>
+#include <unordered_map>
 #include <string>
 
 namespace mv72::host::dxf {
@@ -46,6 +47,7 @@ public:
 
 private:
     std::string Layer(const points::Point& point);
+    std::string NewLayer(const std::string& code);
     void Extend(double x, double y, double z);
     void WriteHeader();
     void WriteTables();
@@ -54,6 +56,8 @@ private:
     points::Scratch scratch_;
     Options options_;
     std::set<std::string> codeLayers_;
+    std::unordered_map<std::string, std::string> layerOfCode_; // at most 2 kMaxCodeLayers
+    std::string entities_;                                     // one point's, reused
     double min_[3] = {0, 0, 0}, max_[3] = {0, 0, 0};
     bool empty_ = true;
     bool finished_ = false;

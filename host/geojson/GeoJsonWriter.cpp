@@ -6,6 +6,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 
@@ -15,8 +16,12 @@ namespace {
 using Writer = rapidjson::Writer<rapidjson::StringBuffer>;
 
 // Texts reach the document as valid UTF-8 whatever the field book held; RapidJSON escapes
-// what JSON requires.
+// what JSON requires. Plain ASCII, valid as it is, goes straight through.
 void Text(Writer& writer, const std::string& text) {
+    if (std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; })) {
+        writer.String(text.data(), rapidjson::SizeType(text.size()));
+        return;
+    }
     std::string valid;
     AppendValidUtf8(valid, Wide(text));
     writer.String(valid.data(), rapidjson::SizeType(valid.size()));
@@ -32,7 +37,16 @@ void Property(Writer& writer, const char* key, const std::optional<std::string>&
 
 } // namespace
 
-GeoJsonWriter::GeoJsonWriter(std::ostream& out, std::optional<int> epsg) : out_(out) {
+// One feature's text and its writer, kept from one feature to the next.
+struct GeoJsonWriter::Buffers {
+    rapidjson::StringBuffer text;
+    Writer writer{text};
+};
+
+GeoJsonWriter::~GeoJsonWriter() = default;
+
+GeoJsonWriter::GeoJsonWriter(std::ostream& out, std::optional<int> epsg)
+    : out_(out), buffers_(std::make_unique<Buffers>()) {
     out_ << "{\"type\":\"FeatureCollection\",\n";
     if (epsg)
         out_ << "\"crs\":{\"type\":\"name\",\"properties\":{\"name\":\"urn:ogc:def:crs:EPSG::"
@@ -43,8 +57,10 @@ GeoJsonWriter::GeoJsonWriter(std::ostream& out, std::optional<int> epsg) : out_(
 void GeoJsonWriter::Add(const points::Point& p) {
     if (!std::isfinite(p.place.x) || !std::isfinite(p.place.y))
         return;
-    rapidjson::StringBuffer buffer;
-    Writer writer(buffer);
+    rapidjson::StringBuffer& buffer = buffers_->text;
+    buffer.Clear();
+    Writer& writer = buffers_->writer;
+    writer.Reset(buffer);
     writer.StartObject();
     writer.Key("type");
     writer.String("Feature");

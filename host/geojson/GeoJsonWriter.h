@@ -14,6 +14,7 @@
 #include "points/Point.h"
 
 #include <iosfwd>
+#include <memory>
 #include <optional>
 
 namespace mv72::host::geojson {
@@ -22,6 +23,7 @@ class GeoJsonWriter {
 public:
     // Writes the collection's start.
     GeoJsonWriter(std::ostream& out, std::optional<int> epsg);
+    ~GeoJsonWriter();
     GeoJsonWriter(const GeoJsonWriter&) = delete;
     GeoJsonWriter& operator=(const GeoJsonWriter&) = delete;
 
@@ -32,7 +34,9 @@ public:
     void Finish();
 
 private:
+    struct Buffers;
     std::ostream& out_;
+    std::unique_ptr<Buffers> buffers_;
     bool first_ = true;
     bool finished_ = false;
 };
