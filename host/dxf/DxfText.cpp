@@ -1,6 +1,6 @@
 #include "dxf/DxfText.h"
 
-#include "Text.h"
+#include "kit/Text.h"
 
 #include <cstdint>
 #include <cstdio>

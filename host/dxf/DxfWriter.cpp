@@ -1,6 +1,6 @@
 #include "dxf/DxfWriter.h"
 
-#include "Text.h"
+#include "kit/Text.h"
 #include "dxf/DxfText.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "geojson/GeoJsonWriter.h"
 
-#include "Text.h"
+#include "kit/Text.h"
 #include "points/FieldDate.h"
 
 #include <rapidjson/stringbuffer.h>

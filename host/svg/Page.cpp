@@ -1,6 +1,6 @@
 #include "svg/Page.h"
 
-#include "Text.h"
+#include "kit/Text.h"
 #include "svg/SvgWriter.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "svg/SvgWriter.h"
 
-#include "Text.h"
+#include "kit/Text.h"
 #include "landxml/XmlText.h"
 #include "svg/CellGrid.h"
 #include "svg/Page.h"
