@@ -1,9 +1,10 @@
 // mv72-host: runs the MV72 plug-in the way a host application does, and shows what it delivers.
+#include "MV72Version.h"
 #include "commands/Commands.h"
-#include "reports/Formats.h"
-#include "console/ConsoleStream.h"
-#include "settings/SettingsFile.h"
 #include "commands/Suggestion.h"
+#include "console/ConsoleStream.h"
+#include "reports/Formats.h"
+#include "settings/SettingsFile.h"
 #include "system/Console.h"
 #include "system/Process.h"
 #include "system/Interruption.h"
@@ -43,7 +44,7 @@ int Run(int argc, char** argv) {
     Options options;
     CLI::App app{"Runs the MV72 survey import plug-in the way a host application does."};
     app.name("mv72-host");
-    app.set_version_flag("-V,--version", "mv72-host 1.00.0013");
+    app.set_version_flag("-V,--version", "mv72-host " MV72_VERSION_TEXT);
     app.footer(kFooter);
     app.require_subcommand(1);
     app.fallthrough();

@@ -2,6 +2,8 @@
 
 #include "import/FileImport.h"
 
+#include "MV72Version.h"
+
 namespace {
 
 // {79D2720C-030B-41CE-B928-C0F8236B371D}
@@ -36,7 +38,7 @@ GUID CImportPluginImpl::GetId() {
 #endif
 
 int CImportPluginImpl::GetVersion() {
-    return 1;
+    return MV72_VERSION_MAJOR;
 }
 
 void CImportPluginImpl::LoadSettings(Plugin::ISettingsReader* reader) {

@@ -1,5 +1,6 @@
 // The plug-in object as a host sees it: identity, interfaces, counting, settings, Import.
 #include "Host.h"
+#include "MV72Version.h"
 #include "kit/Text.h"
 
 #include "Plugin/Bstr.h"
@@ -23,7 +24,7 @@ TEST(Identity, NameFilterVersionAndId) {
     EXPECT_EQ(Take(plugin->GetName()), "MV72");
     EXPECT_EQ(Take(plugin->GetFormatName()), "MV72");
     EXPECT_EQ(Take(plugin->GetFileFilter()), "*.txt");
-    EXPECT_EQ(plugin->GetVersion(), 1);
+    EXPECT_EQ(plugin->GetVersion(), MV72_VERSION_MAJOR);
 
     const GUID id = plugin->GetId();
     const GUID expected = {

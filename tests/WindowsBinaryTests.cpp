@@ -1,12 +1,14 @@
 // The Windows library as the system sees it: its string table and version record, and a file
 // shared with a writer (check-exports.sh checks its export and import tables, without wine).
 #include "Host.h"
+#include "MV72Version.h"
 #include "kit/Text.h"
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -51,14 +53,19 @@ TEST(VersionRecord, DescriptionNameAndVersion) {
     };
     EXPECT_EQ(value(L"FileDescription"), "Модуль импорта данных");
     EXPECT_EQ(value(L"InternalName"), "MV72");
-    EXPECT_EQ(value(L"FileVersion"), "1.00.0013");
-    EXPECT_EQ(value(L"ProductVersion"), "1.00.0013");
+    // The project's version, written with two digits of minor version and four of patch.
+    char text[32];
+    std::snprintf(text, sizeof text, "%d.%02d.%04d", MV72_VERSION_MAJOR, MV72_VERSION_MINOR,
+                  MV72_VERSION_PATCH);
+    EXPECT_EQ(value(L"FileVersion"), text);
+    EXPECT_EQ(value(L"ProductVersion"), text);
+    EXPECT_STREQ(text, MV72_VERSION_TEXT);
 
     VS_FIXEDFILEINFO* fixed = nullptr;
     UINT length = 0;
     ASSERT_TRUE(::VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
-    EXPECT_EQ(fixed->dwFileVersionMS, 0x00010000u);
-    EXPECT_EQ(fixed->dwFileVersionLS, 13u);
+    EXPECT_EQ(fixed->dwFileVersionMS, (MV72_VERSION_MAJOR << 16u) | MV72_VERSION_MINOR);
+    EXPECT_EQ(fixed->dwFileVersionLS, unsigned(MV72_VERSION_PATCH));
 }
 
 // The plug-in reads a file that another program holds open for writing.

@@ -7,6 +7,8 @@
 #include <string.h>
 #include <wchar.h>
 
+#include "MV72Version.h"
+
 #if defined(_WIN32)
 #include <windows.h>
 #include <oleauto.h>
@@ -237,7 +239,7 @@ int main(void) {
     CHECK(memcmp(&id, expected, 16) == 0);
 
     /* 5 GetVersion */
-    CHECK(((int(MEMBER*)(void*))SLOT(plugin, 5))(plugin) == 1);
+    CHECK(((int(MEMBER*)(void*))SLOT(plugin, 5))(plugin) == MV72_VERSION_MAJOR);
 
     /* 6 LoadSettings, 7 SaveSettings */
     Reader reader = {g_readerVtbl, 0, 100};
