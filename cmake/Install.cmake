@@ -1,0 +1,60 @@
+# `cmake --install`: what a host author needs, in two components.
+#   Runtime      the library, mv72-host and the bundled field books in one folder, since
+#                mv72-host finds the library and the examples beside itself (lib/mv72 on Linux,
+#                with bin/mv72-host linking to it; the prefix itself on Windows)
+#   Development  the interface headers and the host kit's under include/mv72 (<Plugin/...>,
+#                <kit/...>), the kit as a static library, the CMake package (find_package(MV72))
+#                and the pkg-config file (mv72.pc), all relocatable
+include(CMakePackageConfigHelpers)
+
+if(WIN32)
+  set(MV72_INSTALL_DIR .)
+  set(MV72_DOC_DIR .)
+else()
+  set(MV72_INSTALL_DIR ${CMAKE_INSTALL_LIBDIR}/mv72)
+  set(MV72_DOC_DIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/mv72)
+endif()
+set(MV72_INCLUDE_DIR ${CMAKE_INSTALL_INCLUDEDIR}/mv72)
+set(MV72_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/MV72)
+set(MV72_PKGCONFIG_DIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+cmake_path(SET MV72_PLUGIN_PATH NORMALIZE "${MV72_INSTALL_DIR}/MV72${CMAKE_SHARED_LIBRARY_SUFFIX}")
+
+# Directories get the usual permissions whatever the installer's umask.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+  GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+# --- Runtime
+install(TARGETS MV72 mv72-host LIBRARY DESTINATION ${MV72_INSTALL_DIR}
+  RUNTIME DESTINATION ${MV72_INSTALL_DIR} COMPONENT Runtime)
+install(DIRECTORY examples/ DESTINATION ${MV72_INSTALL_DIR}/examples COMPONENT Runtime)
+if(NOT WIN32)
+  install(CODE "
+    file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
+    file(CREATE_LINK \"../${MV72_INSTALL_DIR}/mv72-host\"
+      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/mv72-host\" SYMBOLIC)"
+    COMPONENT Runtime)
+endif()
+
+# --- Development
+install(DIRECTORY include/Plugin DESTINATION ${MV72_INCLUDE_DIR} COMPONENT Development)
+file(GLOB kit_headers CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/host/kit/*.h)
+install(FILES ${kit_headers} DESTINATION ${MV72_INCLUDE_DIR}/kit COMPONENT Development)
+install(TARGETS mv72_headers mv72_hostkit EXPORT MV72Targets
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Development)
+install(EXPORT MV72Targets NAMESPACE MV72:: DESTINATION ${MV72_CMAKE_DIR} COMPONENT Development)
+
+set(package_dir ${CMAKE_BINARY_DIR}/package)
+configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/MV72Config.cmake.in
+  ${package_dir}/MV72Config.cmake INSTALL_DESTINATION ${MV72_CMAKE_DIR}
+  PATH_VARS MV72_PLUGIN_PATH MV72_INCLUDE_DIR)
+# Same major version, and the same bitness: an x86 install does not serve an x64 host.
+write_basic_package_version_file(${package_dir}/MV72ConfigVersion.cmake
+  COMPATIBILITY SameMajorVersion)
+install(FILES ${package_dir}/MV72Config.cmake ${package_dir}/MV72ConfigVersion.cmake
+  DESTINATION ${MV72_CMAKE_DIR} COMPONENT Development)
+
+# pkg-config finds every path from the file's own folder, so the prefix may move.
+file(RELATIVE_PATH MV72_PKGCONFIG_TO_PREFIX /prefix/${MV72_PKGCONFIG_DIR} /prefix)
+string(REGEX REPLACE "/$" "" MV72_PKGCONFIG_TO_PREFIX "${MV72_PKGCONFIG_TO_PREFIX}")
+configure_file(${CMAKE_CURRENT_LIST_DIR}/mv72.pc.in ${package_dir}/mv72.pc @ONLY)
+install(FILES ${package_dir}/mv72.pc DESTINATION ${MV72_PKGCONFIG_DIR} COMPONENT Development)
