@@ -1,10 +1,11 @@
-# `cmake --install`: what a host author needs, in two components.
+# `cmake --install`: what a host author needs, in three components.
 #   Runtime      the library, mv72-host and the bundled field books in one folder, since
 #                mv72-host finds the library and the examples beside itself (lib/mv72 on Linux,
 #                with bin/mv72-host linking to it; the prefix itself on Windows)
 #   Development  the interface headers and the host kit's under include/mv72 (<Plugin/...>,
 #                <kit/...>), the kit as a static library, the CMake package (find_package(MV72))
 #                and the pkg-config file (mv72.pc), all relocatable
+#   Documentation  the example hosts' sources (on Linux in share/doc/mv72)
 include(CMakePackageConfigHelpers)
 
 if(WIN32)
@@ -26,7 +27,8 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXE
 # --- Runtime
 install(TARGETS MV72 mv72-host LIBRARY DESTINATION ${MV72_INSTALL_DIR}
   RUNTIME DESTINATION ${MV72_INSTALL_DIR} COMPONENT Runtime)
-install(DIRECTORY examples/ DESTINATION ${MV72_INSTALL_DIR}/examples COMPONENT Runtime)
+install(DIRECTORY examples/ DESTINATION ${MV72_INSTALL_DIR}/examples COMPONENT Runtime
+  PATTERN hosts EXCLUDE)
 if(NOT WIN32)
   install(CODE "
     file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
@@ -58,3 +60,6 @@ file(RELATIVE_PATH MV72_PKGCONFIG_TO_PREFIX /prefix/${MV72_PKGCONFIG_DIR} /prefi
 string(REGEX REPLACE "/$" "" MV72_PKGCONFIG_TO_PREFIX "${MV72_PKGCONFIG_TO_PREFIX}")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/mv72.pc.in ${package_dir}/mv72.pc @ONLY)
 install(FILES ${package_dir}/mv72.pc DESTINATION ${MV72_PKGCONFIG_DIR} COMPONENT Development)
+
+# --- Documentation
+install(DIRECTORY examples/hosts DESTINATION ${MV72_DOC_DIR}/examples COMPONENT Documentation)
