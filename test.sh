@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up what is missing (as root), builds the plug-in for Linux and for 64-bit and 32-bit
-# Windows, and runs every test: Linux, both Windows builds under wine, Linux again under
-# AddressSanitizer and UndefinedBehaviorSanitizer, and a bounded fuzzing run.
+# Windows, and runs every test: Linux, both Windows builds under wine, the packages made from
+# them, Linux again under AddressSanitizer and UndefinedBehaviorSanitizer, and a bounded fuzzing
+# run.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -51,7 +52,7 @@ if ((wine_status == 0)); then
   run_tests windows-x86
 elif ((wine_status == 77)); then
   # Neither: only what ships is built, its tables are checked, and the gap is said aloud.
-  targets="MV72 mv72-host" configure_and_build "${x86[@]}"
+  targets="MV72 mv72-host mv72_hostkit" configure_and_build "${x86[@]}"
   tests/check-exports.sh build/windows-x86/bin/MV72.dll i686-w64-mingw32-objdump
   tests/check-large-address-aware.sh build/windows-x86/bin/mv72-host.exe i686-w64-mingw32-objdump
   echo "NOT RUN: the 32-bit Windows tests under wine (this machine runs no 32-bit programs, natively or emulated)"
@@ -59,6 +60,9 @@ elif ((wine_status == 77)); then
 else
   exit "$wine_status"
 fi
+
+echo "== Packages: the Debian package and the Windows archive, made, checked and installed"
+tests/packages/CheckPackages.sh . build/linux build/windows build/packages
 
 echo "== Linux with AddressSanitizer and UndefinedBehaviorSanitizer (plug-in and host)"
 configure_and_build sanitize -DMV72_SANITIZE=ON -DMV72_BUILD_HOST=ON

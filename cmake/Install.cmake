@@ -5,7 +5,8 @@
 #   Development  the interface headers and the host kit's under include/mv72 (<Plugin/...>,
 #                <kit/...>), the kit as a static library, the CMake package (find_package(MV72))
 #                and the pkg-config file (mv72.pc), all relocatable
-#   Documentation  the example hosts' sources (on Linux in share/doc/mv72)
+#   Documentation  the changelog and the example hosts' sources
+#                (on Linux in share/doc/mv72, with the Debian copyright and changelog files)
 include(CMakePackageConfigHelpers)
 
 if(WIN32)
@@ -62,4 +63,16 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/mv72.pc.in ${package_dir}/mv72.pc @ONLY
 install(FILES ${package_dir}/mv72.pc DESTINATION ${MV72_PKGCONFIG_DIR} COMPONENT Development)
 
 # --- Documentation
+install(FILES CHANGELOG.md DESTINATION ${MV72_DOC_DIR} COMPONENT Documentation)
 install(DIRECTORY examples/hosts DESTINATION ${MV72_DOC_DIR}/examples COMPONENT Documentation)
+if(NOT WIN32)
+  # What Debian asks of every package's documentation folder: the copyright in its
+  # machine-readable form, and a changelog of the package compressed.
+  string(TIMESTAMP MV72_CHANGELOG_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/changelog.in ${package_dir}/changelog @ONLY)
+  add_custom_command(OUTPUT ${package_dir}/changelog.gz
+    COMMAND gzip -9nkf ${package_dir}/changelog DEPENDS ${package_dir}/changelog VERBATIM)
+  add_custom_target(mv72_debian_changelog ALL DEPENDS ${package_dir}/changelog.gz)
+  install(FILES ${CMAKE_CURRENT_LIST_DIR}/debian/copyright ${package_dir}/changelog.gz
+    DESTINATION ${MV72_DOC_DIR} COMPONENT Documentation)
+endif()

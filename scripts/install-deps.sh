@@ -14,6 +14,7 @@ if [[ ${1:-} != --run ]]; then
     wine wine64 wine32:i386 locales
     python3 time tmux
     gdal-bin libxml2-utils librsvg2-bin
+    dpkg-dev file lintian pkgconf zip unzip
   )
 fi
 
