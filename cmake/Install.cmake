@@ -5,7 +5,7 @@
 #   Development  the interface headers and the host kit's under include/mv72 (<Plugin/...>,
 #                <kit/...>), the kit as a static library, the CMake package (find_package(MV72))
 #                and the pkg-config file (mv72.pc), all relocatable
-#   Documentation  the changelog and the example hosts' sources
+#   Documentation  the guide for host authors, the changelog and the example hosts' sources
 #                (on Linux in share/doc/mv72, with the Debian copyright and changelog files)
 include(CMakePackageConfigHelpers)
 
@@ -63,7 +63,7 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/mv72.pc.in ${package_dir}/mv72.pc @ONLY
 install(FILES ${package_dir}/mv72.pc DESTINATION ${MV72_PKGCONFIG_DIR} COMPONENT Development)
 
 # --- Documentation
-install(FILES CHANGELOG.md DESTINATION ${MV72_DOC_DIR} COMPONENT Documentation)
+install(FILES docs/hosting.md CHANGELOG.md DESTINATION ${MV72_DOC_DIR} COMPONENT Documentation)
 install(DIRECTORY examples/hosts DESTINATION ${MV72_DOC_DIR}/examples COMPONENT Documentation)
 if(NOT WIN32)
   # What Debian asks of every package's documentation folder: the copyright in its

@@ -6,7 +6,7 @@
 #    into a root of its own (never the machine's own /usr): mv72-host and the C host run from
 #    the installed files, and nothing of the package is left after the removal;
 #  - the .zip: both architectures' library and mv72-host.exe with the field books, the headers,
-#    the changelog and the example hosts, and the x64 mv72-host.exe run from an unpacked copy
+#    the guide and the example hosts, and the x64 mv72-host.exe run from an unpacked copy
 #    under wine.
 # Usage: CheckPackages.sh SOURCE_DIR LINUX_BUILD WINDOWS_BUILD WORK_DIR
 #   (the 32-bit Windows build is the one the Windows build's MV72_X86_BUILD_DIR names)
@@ -62,7 +62,7 @@ expect_listed "$work/deb.list" /usr/lib/mv72/MV72.so /usr/lib/mv72/mv72-host /us
   /usr/lib/mv72/examples/traverse.txt /usr/include/mv72/Plugin/Plugin.h \
   /usr/include/mv72/kit/LoadedPlugin.h /usr/lib/libmv72_hostkit.a \
   /usr/lib/cmake/MV72/MV72Config.cmake /usr/lib/cmake/MV72/MV72ConfigVersion.cmake \
-  /usr/lib/pkgconfig/mv72.pc /usr/share/doc/mv72/CHANGELOG.md \
+  /usr/lib/pkgconfig/mv72.pc /usr/share/doc/mv72/hosting.md /usr/share/doc/mv72/CHANGELOG.md \
   /usr/share/doc/mv72/copyright /usr/share/doc/mv72/changelog.gz \
   /usr/share/doc/mv72/examples/hosts/c/host.c /usr/share/doc/mv72/examples/hosts/cpp/host.cpp
 echo "$(basename "$deb"): holds the library, mv72-host, the headers, the kit, the CMake and pkg-config files and the documentation"
@@ -107,14 +107,14 @@ for arch in x64 x86; do
     "$top/$arch/examples/traverse.txt" "$top/$arch/include/mv72/Plugin/Plugin.h" \
     "$top/$arch/lib/cmake/MV72/MV72Config.cmake"
 done
-expect_listed "$work/zip.list" "$top/CHANGELOG.md" "$top/examples/hosts/c/host.c" \
+expect_listed "$work/zip.list" "$top/hosting.md" "$top/CHANGELOG.md" "$top/examples/hosts/c/host.c" \
   "$top/examples/hosts/cpp/host.cpp"
 unzip -q "$zip" -d "$work/unzipped"
 x64=$work/unzipped/$top/x64 x86=$work/unzipped/$top/x86
 x86_64-w64-mingw32-objdump -f "$x64/MV72.dll" | grep -q 'file format pei-x86-64' || fail "x64/MV72.dll is not x64"
 i686-w64-mingw32-objdump -f "$x86/MV72.dll" | grep -q 'file format pei-i386' || fail "x86/MV72.dll is not x86"
 i686-w64-mingw32-objdump -f "$x86/mv72-host.exe" | grep -q 'file format pei-i386' || fail "x86/mv72-host.exe is not x86"
-echo "$(basename "$zip"): x64 and x86 hold their library, mv72-host.exe and field books; the headers, the changelog and the example hosts are there"
+echo "$(basename "$zip"): x64 and x86 hold their library, mv72-host.exe and field books; the headers, the guide and the example hosts are there"
 
 wine=("$source/cmake/wine-run.sh" "$windows/wine" win64)
 (cd "$source" && "${wine[@]}" "$x64/mv72-host.exe" --settings "$work/no-settings.ini" import \
