@@ -67,7 +67,9 @@ expect_listed "$work/deb.list" /usr/lib/mv72/MV72.so /usr/lib/mv72/mv72-host /us
   /usr/share/doc/mv72/examples/hosts/c/host.c /usr/share/doc/mv72/examples/hosts/cpp/host.cpp
 echo "$(basename "$deb"): holds the library, mv72-host, the headers, the kit, the CMake and pkg-config files and the documentation"
 
-lintian --allow-root "$deb" >"$work/lintian.log" 2>&1 || true
+# lintian unpacks the package into a temporary folder: this test's own.
+mkdir -p "$work/tmp"
+TMPDIR=$work/tmp lintian --allow-root "$deb" >"$work/lintian.log" 2>&1 || true
 cat "$work/lintian.log"
 ! grep -q '^E:' "$work/lintian.log" || fail "lintian reports errors"
 echo "lintian: no error"
