@@ -1,6 +1,8 @@
 #include "landxml/LandXmlWriter.h"
 
 #include "kit/Text.h"
+
+#include <string>
 #include "landxml/XmlText.h"
 #include "points/FieldDate.h"
 
@@ -16,18 +18,18 @@ namespace {
 constexpr std::size_t kGroupSize = 64;
 constexpr const char* kGroupBreak = "  </CgPoints>\n  <CgPoints>\n";
 
-// "yyyymmdd" as an xs:dateTime; the field book has no time of day, so midnight stands.
-std::optional<std::string> DateTime(const std::string& date) {
-    const auto day = points::IsoDate(date);
-    if (!day)
-        return std::nullopt;
-    return *day + "T00:00:00";
+// ` name="value"`, escaped, when there is a value.
+void AddText(std::string& to, const char* name, const std::optional<std::string_view>& value) {
+    if (!value)
+        return;
+    ((to += ' ') += name) += "=\"";
+    AppendEscaped(to, *value);
+    to += '"';
 }
 
-std::string TextAttribute(const char* name, const std::optional<std::string>& value) {
-    if (!value)
-        return {};
-    return std::string(" ") + name + "=\"" + Escaped(*value) + '"';
+void AddNumber(std::string& to, double value) {
+    char digits[kNumberRoom];
+    to.append(digits, PutNumber(digits, value));
 }
 
 } // namespace
@@ -67,50 +69,71 @@ void LandXmlWriter::Station(const StationData& s) {
     CloseSetup();
     const Point point{s.line, s.name, s.x, s.y, s.z, s.code, s.date, s.note};
     const bool hasPoint = AddPoint(point);
-    std::string height = DoubleAttribute("instrumentHeight", s.instrumentHeight, s.line);
-    if (height.empty()) {
-        // The schema requires an instrument height; the field book may not give one.
-        Comment(s.line, "no instrument height for station \"" + s.name + "\", 0 written");
-        height = " instrumentHeight=\"0\"";
-    }
     // Attributes are made before anything is written, so that their comments come first.
-    const std::string attributes = PointAttributes(point, false, hasPoint, !hasPoint);
-    const std::string azimuth = DoubleAttribute("azimuth", s.azimuth, s.line);
-    out_ << "    <InstrumentSetup id=\"setup" << ++setups_ << "\" stationName=\"" << Escaped(s.name)
-         << '"' << height << ">\n"
-         << "      <InstrumentPoint" << attributes << "/>\n";
-    inSetup_ = true;
-    if (!azimuth.empty()) {
+    std::string& e = element_;
+    e.clear();
+    e += "    <InstrumentSetup id=\"setup";
+    e += std::to_string(++setups_);
+    e += "\" stationName=\"";
+    AppendEscaped(e, s.name);
+    e += '"';
+    if (!AddDouble(e, "instrumentHeight", s.instrumentHeight, s.line)) {
+        // The schema requires an instrument height; the field book may not give one.
+        Comment(s.line,
+                "no instrument height for station \"" + std::string(s.name) + "\", 0 written");
+        e += " instrumentHeight=\"0\"";
+    }
+    e += ">\n      <InstrumentPoint";
+    AddPointAttributes(e, point, false, hasPoint, !hasPoint);
+    e += "/>\n";
+    std::string& azimuth = attributes_;
+    azimuth.clear();
+    if (AddDouble(azimuth, "azimuth", s.azimuth, s.line)) {
         // The field book gives the direction to the pseudo-point, not a circle reading towards
         // it; the circle is taken as set to zero on it.
-        out_ << "      <Backsight" << azimuth << " circle=\"0\">\n";
-        if (s.azimuthPoint)
-            out_ << "        <BacksightPoint" << TextAttribute("name", s.azimuthPoint) << "/>\n";
-        out_ << "      </Backsight>\n";
+        e += "      <Backsight";
+        e += azimuth;
+        e += " circle=\"0\">\n";
+        if (s.azimuthPoint) {
+            e += "        <BacksightPoint";
+            AddText(e, "name", s.azimuthPoint);
+            e += "/>\n";
+        }
+        e += "      </Backsight>\n";
     }
+    out_.write(e.data(), std::streamsize(e.size()));
+    inSetup_ = true;
 }
 
 void LandXmlWriter::Observation(const ObservationData& o) {
     const Point point{o.line, o.name, o.x, o.y, o.z, o.code, o.date, o.note};
     const bool hasPoint = AddPoint(point);
     if (!inSetup_) {
-        Comment(o.line, "observation \"" + o.name + "\" before any station, left out");
+        Comment(o.line, "observation \"" + std::string(o.name) + "\" before any station, left out");
         return;
     }
     // Attributes are made before anything is written, so that their comments come first, one by
     // one, so that comments on several values keep this order.
-    std::string attributes = DoubleAttribute("targetHeight", o.targetHeight, o.line);
-    attributes += DoubleAttribute("horizAngle", o.horizontalAngle, o.line);
-    attributes += DoubleAttribute("zenithAngle", o.verticalAngle, o.line);
-    attributes += DoubleAttribute("slopeDistance", o.slopeDistance, o.line);
-    attributes += DoubleAttribute("horizDistance", o.horizontalDistance, o.line);
-    attributes += DoubleAttribute("vertDistance", o.heightDifference, o.line);
-    attributes += TimeStamp(o.date, o.line, !hasPoint);
-    out_ << "      <RawObservation setupID=\"setup" << setups_ << '"' << attributes << ">\n"
-         << "        <TargetPoint" << TextAttribute("name", o.name)
-         << (hasPoint ? TextAttribute("pntRef", PointName(o.name)) : std::string())
-         << TextAttribute("code", o.code) << TextAttribute("desc", o.note) << "/>\n"
-         << "      </RawObservation>\n";
+    std::string& e = element_;
+    e.clear();
+    e += "      <RawObservation setupID=\"setup";
+    e += std::to_string(setups_);
+    e += '"';
+    AddDouble(e, "targetHeight", o.targetHeight, o.line);
+    AddDouble(e, "horizAngle", o.horizontalAngle, o.line);
+    AddDouble(e, "zenithAngle", o.verticalAngle, o.line);
+    AddDouble(e, "slopeDistance", o.slopeDistance, o.line);
+    AddDouble(e, "horizDistance", o.horizontalDistance, o.line);
+    AddDouble(e, "vertDistance", o.heightDifference, o.line);
+    AddTimeStamp(e, o.date, o.line, !hasPoint);
+    e += ">\n        <TargetPoint";
+    AddText(e, "name", o.name);
+    if (hasPoint)
+        AddText(e, "pntRef", PointName(o.name));
+    AddText(e, "code", o.code);
+    AddText(e, "desc", o.note);
+    e += "/>\n      </RawObservation>\n";
+    out_.write(e.data(), std::streamsize(e.size()));
 }
 
 void LandXmlWriter::ComputedPoint(const ComputedPointData& c) {
@@ -162,61 +185,82 @@ void LandXmlWriter::Comment(int line, const std::string& text) {
 }
 
 bool LandXmlWriter::AddPoint(const Point& p) {
-    const std::string northing = DoubleAttribute("x", p.x, p.line);
-    const std::string easting = DoubleAttribute("y", p.y, p.line);
-    if (northing.empty() || easting.empty())
+    const bool northing = Usable(p.x, "x", p.line), easting = Usable(p.y, "y", p.line);
+    if (!northing || !easting)
         return false;
-    std::string coordinates = Number(*p.x) + ' ' + Number(*p.y);
-    if (!DoubleAttribute("z", p.z, p.line).empty())
-        coordinates += ' ' + Number(*p.z);
-
-    std::string text;
+    const bool height = Usable(p.z, "z", p.line);
+    std::string& text = point_;
+    text.clear();
     if (groupNames_.size() == kGroupSize ||
         std::find(groupNames_.begin(), groupNames_.end(), p.name) != groupNames_.end()) {
         text = kGroupBreak;
         groupNames_.clear();
     }
-    groupNames_.push_back(p.name);
-    text +=
-        "    <CgPoint" + PointAttributes(p, true, false, true) + '>' + coordinates + "</CgPoint>\n";
+    groupNames_.emplace_back(p.name);
+    text += "    <CgPoint";
+    AddPointAttributes(text, p, true, false, true);
+    text += '>';
+    AddNumber(text, *p.x);
+    text += ' ';
+    AddNumber(text, *p.y);
+    if (height) {
+        text += ' ';
+        AddNumber(text, *p.z);
+    }
+    text += "</CgPoint>\n";
     scratch_.Write(text);
     return true;
 }
 
-std::string LandXmlWriter::PointName(const std::string& name) const {
-    return severalFiles_ ? name + '@' + std::to_string(files_) : name;
+std::string LandXmlWriter::PointName(std::string_view name) const {
+    std::string point(name);
+    if (severalFiles_)
+        (point += '@') += std::to_string(files_);
+    return point;
 }
 
-std::string LandXmlWriter::PointAttributes(const Point& p, bool cgPoint, bool reference,
-                                           bool comment) {
-    return TextAttribute("name", cgPoint ? PointName(p.name) : p.name) +
-           (reference ? TextAttribute("pntRef", PointName(p.name)) : std::string()) +
-           TextAttribute("code", p.code) + TextAttribute("desc", p.note) +
-           TimeStamp(p.date, p.line, comment);
+void LandXmlWriter::AddPointAttributes(std::string& to, const Point& p, bool cgPoint,
+                                       bool reference, bool comment) {
+    AddText(to, "name", cgPoint ? PointName(p.name) : p.name);
+    if (reference)
+        AddText(to, "pntRef", PointName(p.name));
+    AddText(to, "code", p.code);
+    AddText(to, "desc", p.note);
+    AddTimeStamp(to, p.date, p.line, comment);
 }
 
-std::string LandXmlWriter::DoubleAttribute(const char* name, const std::optional<double>& value,
-                                           int line) {
+bool LandXmlWriter::Usable(const std::optional<double>& value, const char* name, int line) {
     if (!value)
-        return {};
+        return false;
     if (!std::isfinite(*value)) {
         Comment(line, std::string("value for ") + name + " out of range, left out");
-        return {};
+        return false;
     }
-    return std::string(" ") + name + "=\"" + Number(*value) + '"';
+    return true;
 }
 
-std::string LandXmlWriter::TimeStamp(const std::optional<std::string>& date, int line,
-                                     bool comment) {
+bool LandXmlWriter::AddDouble(std::string& to, const char* name, const std::optional<double>& value,
+                              int line) {
+    if (!Usable(value, name, line))
+        return false;
+    ((to += ' ') += name) += "=\"";
+    AddNumber(to, *value);
+    to += '"';
+    return true;
+}
+
+void LandXmlWriter::AddTimeStamp(std::string& to, const std::optional<std::string_view>& date,
+                                 int line, bool comment) {
     if (!date)
-        return {};
-    const auto stamp = DateTime(*date);
-    if (!stamp) {
+        return;
+    const auto day = points::IsoDate(*date);
+    if (!day) {
         if (comment)
-            Comment(line, "date \"" + *date + "\" is no date of the form yyyymmdd, left out");
-        return {};
+            Comment(line, "date \"" + std::string(*date) +
+                              "\" is no date of the form yyyymmdd, left out");
+        return;
     }
-    return " timeStamp=\"" + *stamp + '"';
+    ((to += " timeStamp=\"") += *day) += "T00:00:00\"";
 }
 
 } // namespace mv72::host::landxml

@@ -25,6 +25,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace mv72::host::landxml {
@@ -36,22 +37,23 @@ struct Stamp {
     std::string time;
 };
 
+// Texts are views into the caller's strings, valid for the call.
 struct StationData {
     int line = 0; // 1-based, for comments
-    std::string name;
+    std::string_view name;
     std::optional<double> instrumentHeight, x, y, z;
-    std::optional<std::string> azimuthPoint; // the pseudo-point the azimuth points to
+    std::optional<std::string_view> azimuthPoint; // the pseudo-point the azimuth points to
     std::optional<double> azimuth;
-    std::optional<std::string> code, date, note; // date as the field book gives it: yyyymmdd
+    std::optional<std::string_view> code, date, note; // date as the field book gives it: yyyymmdd
 };
 
 struct ObservationData {
     int line = 0;
-    std::string name;
+    std::string_view name;
     std::optional<double> targetHeight, horizontalAngle;
     std::optional<double> verticalAngle; // a zenith angle
     std::optional<double> slopeDistance, horizontalDistance, heightDifference, x, y, z;
-    std::optional<std::string> code, date, note;
+    std::optional<std::string_view> code, date, note;
 };
 
 // A point computed from a station's observation.
@@ -89,9 +91,9 @@ public:
 private:
     struct Point {
         int line;
-        const std::string& name;
+        std::string_view name;
         const std::optional<double>&x, &y, &z;
-        const std::optional<std::string>&code, &date, &note;
+        std::optional<std::string_view> code, date, note;
     };
 
     void CloseSetup();
@@ -99,15 +101,23 @@ private:
     // Writes the point to the scratch stream when it has a northing and an easting.
     bool AddPoint(const Point& point);
     // The name of the point's CgPoint in this document.
-    std::string PointName(const std::string& name) const;
+    std::string PointName(std::string_view name) const;
     // Attributes name (the CgPoint's own for `cgPoint`, else the field book's), pntRef (a
     // reference to its CgPoint), code, desc and timeStamp of a point element; `comment`
     // reports a date that is no date.
-    std::string PointAttributes(const Point& point, bool cgPoint, bool reference, bool comment);
-    std::string DoubleAttribute(const char* name, const std::optional<double>& value, int line);
-    std::string TimeStamp(const std::optional<std::string>& date, int line, bool comment);
+    void AddPointAttributes(std::string& to, const Point& point, bool cgPoint, bool reference,
+                            bool comment);
+    // Whether there is a value that can be written; a comment says why one that is not finite
+    // is left out.
+    bool Usable(const std::optional<double>& value, const char* name, int line);
+    // ` name="value"` for a usable value; false for none.
+    bool AddDouble(std::string& to, const char* name, const std::optional<double>& value, int line);
+    void AddTimeStamp(std::string& to, const std::optional<std::string_view>& date, int line,
+                      bool comment);
 
     std::ostream& out_;
+    // Reused for every element, so that writing one allocates nothing.
+    std::string element_, attributes_, point_;
     points::Scratch scratch_;
     std::string path_;                    // of the file begun last
     std::vector<std::string> groupNames_; // names in the current CgPoints group

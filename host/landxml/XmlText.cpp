@@ -1,33 +1,108 @@
 #include "landxml/XmlText.h"
 
-#include "kit/Text.h"
-
 #include <cstdint>
 
 namespace mv72::host::landxml {
 namespace {
 
-// Wide() carries malformed UTF-8 bytes as lone surrogates U+DC80..U+DCFF; those, and what
-// XML 1.0 forbids, become U+FFFD here. Other surrogate units only come in valid pairs.
-std::wstring Allowed(const std::string& utf8) {
-    std::wstring text = Wide(utf8);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto u = static_cast<std::uint32_t>(text[i]);
-        const bool control = u < 0x20 && u != 0x9 && u != 0xA && u != 0xD;
-        const bool paired = i > 0 && static_cast<std::uint32_t>(text[i - 1]) >= 0xD800 &&
-                            static_cast<std::uint32_t>(text[i - 1]) < 0xDC00;
-        const bool escapedByte = u >= 0xDC80 && u <= 0xDCFF && !paired;
-        if (control || escapedByte || u == 0xFFFE || u == 0xFFFF)
-            text[i] = wchar_t(0xFFFD);
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+
+// The length of the well-formed UTF-8 sequence at `at` (the Unicode standard's table 3-7: no
+// overlong forms, surrogates or values beyond U+10FFFF), or 0 for a malformed byte.
+std::size_t SequenceLength(const unsigned char* at, const unsigned char* end) {
+    const unsigned char lead = at[0];
+    std::size_t length;
+    unsigned char low = 0x80, high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0)
+            low = 0xA0;
+        else if (lead == 0xED)
+            high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0)
+            low = 0x90;
+        else if (lead == 0xF4)
+            high = 0x8F;
+    } else {
+        return 0;
     }
-    return text;
+    if (std::size_t(end - at) < length || at[1] < low || at[1] > high)
+        return 0;
+    for (std::size_t i = 2; i < length; ++i)
+        if ((at[i] & 0xC0) != 0x80)
+            return 0;
+    return length;
+}
+
+// Walks the text as characters: `ascii` for each ASCII byte, `other` for each other piece
+// that stays as it is (a whole sequence) or is replaced (U+FFFE, U+FFFF, a malformed byte).
+template <class Ascii, class Other>
+void EachCharacter(std::string_view utf8, Ascii&& ascii, Other&& other) {
+    const auto* at = reinterpret_cast<const unsigned char*>(utf8.data());
+    const auto* const end = at + utf8.size();
+    while (at != end) {
+        if (*at < 0x80) {
+            ascii(char(*at++));
+            continue;
+        }
+        const std::size_t length = SequenceLength(at, end);
+        if (length == 0) {
+            other(kReplacement);
+            ++at;
+            continue;
+        }
+        const bool nonCharacter = length == 3 && at[0] == 0xEF && at[1] == 0xBF && at[2] >= 0xBE;
+        other(nonCharacter ? kReplacement
+                           : std::string_view(reinterpret_cast<const char*>(at), length));
+        at += length;
+    }
+}
+
+bool ForbiddenControl(char c) {
+    return static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r';
 }
 
 } // namespace
 
-std::string Escaped(const std::string& utf8) {
-    std::string out;
-    for (const char c : Utf8(Allowed(utf8))) {
+// What an attribute value or character data takes as it is among ASCII: not the markup
+// characters and not the C0 controls.
+constexpr bool PlainAscii(unsigned char c) {
+    return c >= 0x20 && c < 0x80 && c != '&' && c != '<' && c != '>' && c != '"' && c != '\'';
+}
+
+void AppendEscaped(std::string& out, std::string_view utf8) {
+    // Runs of what stays as it is go out whole; most texts are one run.
+    const auto* at = reinterpret_cast<const unsigned char*>(utf8.data());
+    const auto* const end = at + utf8.size();
+    const auto* run = at;
+    const auto flush = [&](const unsigned char* upTo) {
+        out.append(reinterpret_cast<const char*>(run), std::size_t(upTo - run));
+    };
+    while (at != end) {
+        const unsigned char c = *at;
+        if (PlainAscii(c)) {
+            ++at;
+            continue;
+        }
+        if (c >= 0x80) {
+            const std::size_t length = SequenceLength(at, end);
+            const bool nonCharacter =
+                length == 3 && at[0] == 0xEF && at[1] == 0xBF && at[2] >= 0xBE;
+            if (length != 0 && !nonCharacter) {
+                at += length;
+                continue;
+            }
+            flush(at);
+            out += kReplacement;
+            at += length != 0 ? length : 1;
+            run = at;
+            continue;
+        }
+        flush(at);
         switch (c) {
         case '&':
             out += "&amp;";
@@ -54,19 +129,34 @@ std::string Escaped(const std::string& utf8) {
             out += "&#13;";
             break;
         default:
-            out += c;
+            out += kReplacement; // another C0 control
         }
+        run = ++at;
     }
+    flush(at);
+}
+
+std::string Escaped(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    AppendEscaped(out, utf8);
     return out;
 }
 
-std::string CommentText(const std::string& utf8) {
+std::string CommentText(std::string_view utf8) {
     std::string out;
-    for (const char c : Utf8(Allowed(utf8))) {
-        if (c == '-' && !out.empty() && out.back() == '-')
-            out += ' ';
-        out += c;
-    }
+    EachCharacter(
+        utf8,
+        [&out](char c) {
+            if (ForbiddenControl(c)) {
+                out += kReplacement;
+                return;
+            }
+            if (c == '-' && !out.empty() && out.back() == '-')
+                out += ' ';
+            out += c;
+        },
+        [&out](std::string_view piece) { out += piece; });
     if (!out.empty() && out.back() == '-')
         out += ' ';
     return out;

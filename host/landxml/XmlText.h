@@ -2,17 +2,19 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace mv72::host::landxml {
 
 // For an attribute value or character data: & < > " ' become entity references; tab, line
 // feed and carriage return become character references (so that attribute values keep them);
-// characters XML 1.0 forbids (other C0 controls, U+FFFE, U+FFFF) and malformed UTF-8 become
-// U+FFFD.
-std::string Escaped(const std::string& utf8);
+// characters XML 1.0 forbids (other C0 controls, U+FFFE, U+FFFF, lone surrogates) and
+// malformed UTF-8 (each byte of it) become U+FFFD.
+std::string Escaped(std::string_view utf8);
+void AppendEscaped(std::string& out, std::string_view utf8);
 
 // For the inside of a comment, which knows no references: forbidden characters and malformed
 // UTF-8 become U+FFFD, and a space separates hyphens that would otherwise end the comment.
-std::string CommentText(const std::string& utf8);
+std::string CommentText(std::string_view utf8);
 
 } // namespace mv72::host::landxml

@@ -105,10 +105,27 @@ std::optional<double> Value(const Entry& entry, Field field) {
     return slot.present ? std::optional<double>(slot.value) : std::nullopt;
 }
 
-std::optional<std::string> TextOf(const Entry& entry, Field field) {
-    const Slot& slot = entry[field];
-    return slot.present ? std::optional<std::string>(Utf8(slot.text)) : std::nullopt;
-}
+// An entry's texts as UTF-8, in buffers kept from one entry to the next.
+class Texts {
+public:
+    std::string_view Name(const Entry& entry) { return Put(m_name, entry.name.View()); }
+    std::optional<std::string_view> Of(const Entry& entry, Field field) {
+        const Slot& slot = entry[field];
+        if (!slot.present)
+            return std::nullopt;
+        return Put(m_texts[std::size_t(field)], slot.text.View());
+    }
+
+private:
+    static std::string_view Put(std::string& to, std::wstring_view text) {
+        to.clear();
+        AppendUtf8(to, text);
+        return to;
+    }
+
+    std::string m_name;
+    std::string m_texts[kFieldCount];
+};
 
 class LandXmlReport final : public ReportWriter {
 public:
@@ -123,19 +140,20 @@ public:
         for (const Refusal& r : entry.refused)
             m_writer.Refused(entry.line, Utf8(r.text), ConverterName(r.angle, r.unit));
         if (entry.kind == EntryKind::Station)
-            m_writer.Station({entry.line, Utf8(entry.name), Value(entry, Field::InstrumentHeight),
-                              Value(entry, Field::X), Value(entry, Field::Y),
-                              Value(entry, Field::Z), TextOf(entry, Field::AzimuthPoint),
-                              Value(entry, Field::Azimuth), TextOf(entry, Field::Code),
-                              TextOf(entry, Field::Date), TextOf(entry, Field::Note)});
+            m_writer.Station({entry.line, m_texts.Name(entry),
+                              Value(entry, Field::InstrumentHeight), Value(entry, Field::X),
+                              Value(entry, Field::Y), Value(entry, Field::Z),
+                              m_texts.Of(entry, Field::AzimuthPoint), Value(entry, Field::Azimuth),
+                              m_texts.Of(entry, Field::Code), m_texts.Of(entry, Field::Date),
+                              m_texts.Of(entry, Field::Note)});
         else if (entry.kind == EntryKind::Observation)
             m_writer.Observation(
-                {entry.line, Utf8(entry.name), Value(entry, Field::TargetHeight),
+                {entry.line, m_texts.Name(entry), Value(entry, Field::TargetHeight),
                  Value(entry, Field::HorizontalAngle), Value(entry, Field::VerticalAngle),
                  Value(entry, Field::SlopeDistance), Value(entry, Field::HorizontalDistance),
                  Value(entry, Field::HeightDifference), Value(entry, Field::X),
-                 Value(entry, Field::Y), Value(entry, Field::Z), TextOf(entry, Field::Code),
-                 TextOf(entry, Field::Date), TextOf(entry, Field::Note)});
+                 Value(entry, Field::Y), Value(entry, Field::Z), m_texts.Of(entry, Field::Code),
+                 m_texts.Of(entry, Field::Date), m_texts.Of(entry, Field::Note)});
         m_out.Spill();
     }
 
@@ -152,6 +170,7 @@ private:
     std::ostream m_stream;
     ScratchFile m_scratch;
     landxml::LandXmlWriter m_writer;
+    Texts m_texts;
 };
 
 } // namespace

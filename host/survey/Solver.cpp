@@ -26,7 +26,7 @@ void Solver::BeginFile() {
 }
 
 void Solver::Station(const survey::Station& station) {
-    setup_.emplace();
+    setup_.emplace(Setup{});
     Setup& setup = *setup_;
     setup.record = station;
     if (!station.x || !station.y) {

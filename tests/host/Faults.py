@@ -150,16 +150,20 @@ class WaitingWriter:
         self.fd = None
         self.opened = threading.Event()
         self.tid = []
-        self.thread = threading.Thread(target=self._write)
+        self.thread = threading.Thread(target=self._write, daemon=True)
         self.thread.start()
-        while not waits_in_open(self.tid):
+        end = time.monotonic() + PATIENCE
+        while not waits_in_open(self.tid) and time.monotonic() < end:
             time.sleep(0.01)
 
     def _write(self):
         self.tid.append(threading.get_native_id())
         fd = os.open(self.fifo, os.O_WRONLY)
-        os.write(fd, self.data)
         self.opened.set()
+        try:
+            os.write(fd, self.data)
+        except BrokenPipeError:  # the reader went at once
+            pass
         if self.hold:
             self.fd = fd
         else:
@@ -168,7 +172,8 @@ class WaitingWriter:
     def finish(self):
         if not self.opened.is_set():  # nobody opened the pipe: free the writer
             os.close(os.open(self.fifo, os.O_RDONLY | os.O_NONBLOCK))
-        self.thread.join()
+        self.thread.join(PATIENCE)
+        check(not self.thread.is_alive(), f"the writer of {self.fifo} never finished")
         if self.fd is not None:
             os.close(self.fd)
 

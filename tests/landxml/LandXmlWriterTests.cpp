@@ -82,7 +82,7 @@ TEST(LandXmlWriter, SampleDocument) {
 // "--" or end in "-".
 TEST(XmlText, Cleaning) {
     const struct {
-        std::string (*clean)(const std::string&);
+        std::string (*clean)(std::string_view);
         std::string in, out;
     } cases[] = {
         {Escaped, "plain Ст1", "plain Ст1"},
@@ -91,6 +91,12 @@ TEST(XmlText, Cleaning) {
         {Escaped, std::string("nul\0x", 5) + "\x1f", "nul\xEF\xBF\xBDx\xEF\xBF\xBD"}, // U+FFFD
         {Escaped, "\xEF\xBF\xBE", "\xEF\xBF\xBD"},                                    // U+FFFE
         {Escaped, "bad\xC3", "bad\xEF\xBF\xBD"},                                      // cut UTF-8
+        // A surrogate, an overlong form and a cut sequence: U+FFFD for each byte that cannot
+        // begin a character; a character beyond U+FFFF stays.
+        {Escaped, "\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {Escaped, "\xC0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {Escaped, "\xF0\x9F", "\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {Escaped, "\xF0\x9F\x98\x80!", "\xF0\x9F\x98\x80!"},
         {CommentText, "a-b", "a-b"},
         {CommentText, "a--b", "a- -b"},
         {CommentText, "a---", "a- - - "},

@@ -76,7 +76,8 @@ std::string SampleDocument() {
     StationData st2;
     st2.line = 2;
     st2.name = "S2";
-    st2.note = std::string("bell\x07") + "--x-";
+    const std::string bell = std::string("bell\x07") + "--x-";
+    st2.note = bell;
     st2.date = "20240230";
     writer.Station(st2);
     ObservationData st1Again; // a name of the first file: told apart in CgPoints
