@@ -34,7 +34,8 @@ HERE = Path(__file__).resolve().parent
 ROOT = HERE.parent
 MIB = 1024 * 1024
 TIME = "/usr/bin/time"  # GNU time
-ROW_NAMES = ("plugin", "text", "json", "csv", "trace", "iconv", "python")
+FORMATS = ("text", "json", "csv", "points", "landxml")
+ROW_NAMES = ("plugin",) + FORMATS + ("trace", "iconv", "python")
 
 
 @dataclass
@@ -55,8 +56,8 @@ class Result:
 def host_rows(host, settings, book):
     """mv72-host in every format, each writing to a file."""
     rows = []
-    for name, options in (("text", []), ("json", ["--format", "json"]),
-                          ("csv", ["--format", "csv"]), ("trace", ["--trace"])):
+    for name, options in [(name, ["--format", name] if name != "text" else [])
+                          for name in FORMATS] + [("trace", ["--trace"])]:
         label = f"{Path(host[-1]).name} import {' '.join(options + ['FILE'])} > out"
         rows.append(Row(name, label, host + ["--settings", settings, "import"] + options + [book]))
     return rows
@@ -184,6 +185,21 @@ def table(title, header, lines):
         print("| " + " | ".join(line) + " |")
 
 
+def pinned(rows, cores):
+    """The rows again, each on the first `cores` processors only (taskset), as on a machine of
+    that size: named NAME@CORES, so that they compare with the plug-in alone on as many."""
+    if not cores:
+        return rows
+    processors = ["taskset", "-c", f"0-{cores - 1}"]
+    return rows + [Row(f"{row.name}@{cores}", f"{row.label}, on {cores} cores",
+                       processors + row.argv, row.counted) for row in rows]
+
+
+def reference_for(name, results):
+    """The plug-in alone on as many processors as the row."""
+    return results.get("plugin" + (name[name.index("@"):] if "@" in name else ""))
+
+
 def linux_rows(build, book, settings, wanted):
     bin_dir = build / "bin"
     rows = [Row("plugin", "the plug-in alone (mv72-bench FILE)", [bin_dir / "mv72-bench", book],
@@ -281,6 +297,9 @@ def main():
     parser.add_argument("--repeat", type=int, default=3,
                         help="runs of each row, in rounds; the table shows the median wall time "
                         "(default 3)")
+    parser.add_argument("--cores", type=int, metavar="N",
+                        help="also run every row on the first N processors only (taskset), as "
+                        "on a machine of N cores")
     parser.add_argument("--work", type=Path, help="folder for the field book and the outputs, "
                         "made when missing (default a new temporary folder)")
     args = parser.parse_args()
@@ -303,7 +322,7 @@ def main():
               f"({size / max(args.lines, 1):.1f} bytes a line), "
               f"written in {time.perf_counter() - started:.1f} s", flush=True)
 
-        rows = linux_rows(args.build.resolve(), book, settings, wanted)
+        rows = pinned(linux_rows(args.build.resolve(), book, settings, wanted), args.cores)
         linux = run_rows(rows, counts, work, limit_mib, args.repeat)
         windows = []  # (title, start row, rows, results)
         for title, build, arch in (
@@ -314,6 +333,7 @@ def main():
             build = build.resolve()
             wine = wine_for(build, arch)
             start, windows_only = windows_rows(build, book, settings, empty, wanted, wine)
+            windows_only = pinned(windows_only, args.cores)
             with PersistentWineServer(wine):
                 measure(start.argv, work / "out", limit_mib)  # wine's services, started
                 results = run_rows([start] + windows_only, counts, work, limit_mib, args.repeat)
@@ -321,12 +341,14 @@ def main():
 
     header = ["what", "wall time", "peak memory", "time × plug-in", "memory × plug-in"]
     table("Linux", header, [[row.label] + figures(linux[row.name]) +
-                            ratios(linux[row.name], linux.get("plugin")) for row in rows])
+                            ratios(linux[row.name], reference_for(row.name, linux))
+                            for row in rows])
     for title, start, windows_only, results in windows:
         lines = [[start.label] + figures(results["start"]) + [""] * 4]
         for row in windows_only:
             result = results[row.name]
-            lines.append([row.label] + figures(result) + ratios(result, results.get("plugin")) +
+            lines.append([row.label] + figures(result) +
+                         ratios(result, reference_for(row.name, results)) +
                          ratios(result, linux.get(row.name)))
         table(f"{title} (wall times include wine's start-up)",
               header + ["time × Linux", "memory × Linux"], lines)

@@ -97,7 +97,7 @@ void FieldBookInspector::Scan(const char* bytes, std::size_t size) {
         const char* const special = system::FindAny(p, end, '\n', kEndOfFile, '\0');
         if (special != p) {
             m_lineOpen = true;
-            if (!m_lineCut)
+            if (!m_lineCut && !m_takenAsRecord)
                 m_shape.Add(p, special);
         }
         if (special == end)
@@ -127,13 +127,11 @@ void FieldBookInspector::Scan(const char* bytes, std::size_t size) {
 
 void FieldBookInspector::EndLine() {
     ++m_lines;
-    if (onLine)
-        onLine(m_shape);
     if (m_lineNuls != 0)
         LineWarning(FieldBookWarningKind::NulBytes, m_nulLines, m_lineNuls,
                     Plural(m_lineNuls, "NUL byte", "NUL bytes") +
                         ": the plug-in reads the line only up to the first one");
-    if (m_shape.IsRecord()) {
+    if (m_takenAsRecord || m_shape.IsRecord()) {
         ++m_records;
     } else {
         std::string complaint = m_shape.Complaint();
@@ -142,6 +140,7 @@ void FieldBookInspector::EndLine() {
                         std::move(complaint));
     }
     m_shape = LineShape();
+    m_takenAsRecord = false;
     m_lineOpen = false;
     m_lineCut = false;
     m_lineNuls = 0;

@@ -37,10 +37,10 @@ public:
 
     explicit FieldBookInspector(Sink sink);
 
-    // Called with the shape of each line as it ends, in order.
-    std::function<void(const LineShape&)> onLine;
-
     void Feed(const char* bytes, std::size_t size);
+    // The line that the next bytes begin is one the plug-in took for a record: it needs no
+    // look at its fields, which only tell lines that are not records apart.
+    void NextLineIsRecord() { m_takenAsRecord = true; }
     // After the last byte; reports the last line's and the whole file's warnings.
     void Finish();
 
@@ -76,6 +76,7 @@ private:
     std::uint64_t m_records = 0;
     bool m_lineOpen = false; // a byte of the next line has been read
     bool m_lineCut = false;  // a NUL byte ended the line's content
+    bool m_takenAsRecord = false;
     std::uint64_t m_lineNuls = 0;
     LineShape m_shape;
     LineKindTally m_notRecords;

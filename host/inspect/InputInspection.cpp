@@ -1,11 +1,13 @@
 #include "inspect/InputInspection.h"
 
+#include "inspect/LineShape.h"
+#include "kit/Text.h"
+#include "system/ByteSearch.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-
-#include "kit/Text.h"
 
 namespace mv72::host {
 
@@ -20,9 +22,10 @@ void InputInspection::BeginFile(const std::wstring& path) {
     m_readError.clear();
     m_at = m_size = 0;
     m_warnings.clear();
-    m_codes.clear();
-    m_nextLine = 0;
-    m_code.clear();
+    m_line = {};
+    m_hasLine = false;
+    m_lineNumber = -1;
+    m_record = m_coded = m_ended = false;
     m_inspector.reset();
     m_file = system::OpenRegularFile(std::filesystem::u8path(Utf8(path)), m_left, m_readError);
     if (!m_file)
@@ -30,9 +33,6 @@ void InputInspection::BeginFile(const std::wstring& path) {
     m_chunk.resize(kChunk);
     m_inspector = std::make_unique<FieldBookInspector>(
         [this](const FieldBookWarning& warning) { m_warnings.push_back(warning); });
-    m_inspector->onLine = [this](const LineShape& shape) {
-        m_codes.push_back(shape.Code().Text());
-    };
 }
 
 bool InputInspection::Refill() {
@@ -47,31 +47,81 @@ bool InputInspection::Refill() {
     return m_size != 0;
 }
 
-// Feeds the inspector a line at a time until it has ended the plug-in's line.
-void InputInspection::AtLine(int line) {
-    m_code.clear();
-    if (!m_inspector || line < 0)
-        return;
-    const auto wanted = std::uint64_t(line);
-    while (m_nextLine + m_codes.size() <= wanted) {
+bool InputInspection::TakeLine() {
+    if (m_ended)
+        return false;
+    m_spanning.clear();
+    bool spanning = false;
+    for (;;) {
         if (m_at == m_size && !Refill())
             break;
+        // A 0x1A byte ends the plug-in's input: the line is cut there, and no line follows.
         const char* const begin = m_chunk.data() + m_at;
-        const auto* feed = static_cast<const char*>(std::memchr(begin, '\n', m_size - m_at));
-        const std::size_t length = feed ? std::size_t(feed - begin) + 1 : m_size - m_at;
-        m_inspector->Feed(begin, length);
+        const char* const end = m_chunk.data() + m_size;
+        const char* const stop = system::FindAny(begin, end, '\n', '\x1A', '\n');
+        const bool feed = stop != end && *stop == '\n';
+        m_ended = stop != end && !feed;
+        const std::size_t length = std::size_t(stop - begin) + (feed ? 1 : 0);
         m_at += length;
+        if ((feed || m_ended) && !spanning) {
+            m_line = std::string_view(begin, length);
+            return true;
+        }
+        m_spanning.append(begin, length);
+        spanning = true;
+        if (feed || m_ended)
+            break;
     }
-    while (!m_codes.empty() && m_nextLine < wanted) {
-        m_codes.pop_front();
-        ++m_nextLine;
+    m_line = m_spanning;
+    return spanning;
+}
+
+void InputInspection::Pass() {
+    if (!m_hasLine)
+        return;
+    if (m_record)
+        m_inspector->NextLineIsRecord();
+    m_inspector->Feed(m_line.data(), m_line.size());
+    m_hasLine = false;
+}
+
+// The plug-in's lines come in order; the inspector hears of each once the plug-in has gone past
+// it, so that it knows what the plug-in made of it.
+void InputInspection::AtLine(int line) {
+    if (!m_inspector || line < 0 || line <= m_lineNumber)
+        return;
+    Pass();
+    while (m_lineNumber < line) {
+        m_record = m_coded = false;
+        if (!TakeLine()) {
+            m_lineNumber = line;
+            return;
+        }
+        ++m_lineNumber;
+        m_hasLine = true;
+        if (m_lineNumber < line)
+            Pass(); // a line the plug-in did not announce
     }
-    if (!m_codes.empty() && m_nextLine == wanted)
-        m_code = m_codes.front();
+}
+
+std::string_view InputInspection::CurrentCode() {
+    if (!m_hasLine)
+        return {};
+    if (!m_coded) {
+        // The line's content, as the plug-in reads it: up to its line feed, a NUL or a 0x1A.
+        const char* const begin = m_line.data();
+        const char* const end = system::FindAny(begin, begin + m_line.size(), '\n', '\0', '\x1A');
+        LineShape shape;
+        shape.Add(begin, end);
+        m_code = shape.Code().Text();
+        m_coded = true;
+    }
+    return m_code;
 }
 
 void InputInspection::EndFile(FileSummary& file, bool taken) {
     if (m_inspector && taken) {
+        Pass();
         // The rest after the plug-in's last line: a last line without a line feed, and what
         // follows a 0x1A byte.
         do
@@ -85,7 +135,7 @@ void InputInspection::EndFile(FileSummary& file, bool taken) {
     file.readError = std::move(m_readError);
     m_inspector.reset();
     m_file.reset();
-    m_codes.clear();
+    m_hasLine = false;
     m_warnings.clear();
 }
 

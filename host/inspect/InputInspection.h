@@ -12,9 +12,9 @@
 #include "system/FileAccess.h"
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace mv72::host {
@@ -23,12 +23,17 @@ class InputInspection final : public InputWatcher {
 public:
     void BeginFile(const std::wstring& path) override;
     void AtLine(int line) override;
-    std::string_view CurrentCode() override { return m_code; }
+    void LineIsRecord() override { m_record = true; }
+    std::string_view CurrentCode() override;
     void EndFile(FileSummary& file, bool taken) override;
 
 private:
     // Reads more of the file into the chunk; false at its end.
     bool Refill();
+    // Takes the next line (to its line feed, or the file's end) as the current one.
+    bool TakeLine();
+    // Hands the current line to the inspector, with what the plug-in made of it.
+    void Pass();
 
     system::FilePtr m_file;
     std::uint64_t m_left = 0; // bytes of the file not read yet
@@ -37,11 +42,18 @@ private:
     std::size_t m_at = 0, m_size = 0; // the unread bytes of m_chunk
     std::unique_ptr<FieldBookInspector> m_inspector;
     std::vector<FieldBookWarning> m_warnings;
-    // The record codes of the lines read but not reached by the plug-in yet (the inspector
-    // takes the file's first bytes together), the first of them line m_nextLine.
-    std::deque<std::string> m_codes;
-    std::uint64_t m_nextLine = 0;
+
+    // The line the plug-in is at: its bytes (in the chunk, or in m_spanning when it crosses a
+    // chunk's end), its number, whether the plug-in took it for a record, and its code once
+    // asked for.
+    std::string_view m_line;
+    std::string m_spanning;
+    bool m_hasLine = false;
+    std::int64_t m_lineNumber = -1;
+    bool m_record = false;
+    bool m_coded = false;
     std::string m_code;
+    bool m_ended = false; // a 0x1A byte ended the plug-in's input
 };
 
 } // namespace mv72::host

@@ -1,5 +1,7 @@
 #include "inspect/Utf8Census.h"
 
+#include "system/ByteSearch.h"
+
 namespace mv72::host {
 
 // Well-formed sequences as the Unicode standard's table of them gives (its table 3-7).
@@ -34,19 +36,22 @@ void Utf8Census::Add(const char* bytes, std::size_t size) {
     if (m_invalid != 0)
         return;
     for (std::size_t i = 0; i < size; ++i) {
+        if (m_pending == 0) // ASCII, the most of a field book, goes sixteen bytes at a time
+            i = std::size_t(system::FindNonAscii(bytes + i, bytes + size) - bytes);
+        if (i == size)
+            break;
         const auto byte = static_cast<unsigned char>(bytes[i]);
-        if (m_pending == 0 && byte < 0x80)
-            continue; // ASCII, the most of a field book
         if (m_pending == 0) {
             Lead(byte);
+            if (m_invalid != 0)
+                return;
             continue;
         }
         if (byte < m_low || byte > m_high) {
-            // The sequence breaks here; this byte may begin the next one.
+            // The sequence breaks here: the bytes are no UTF-8.
             ++m_invalid;
             m_pending = 0;
-            Lead(byte);
-            continue;
+            return;
         }
         m_low = 0x80;
         m_high = 0xBF;

@@ -17,6 +17,8 @@ public:
     virtual void BeginFile(const std::wstring& path) = 0;
     // The plug-in is at this 0-based line; lines come in order.
     virtual void AtLine(int line) = 0;
+    // The plug-in began a record on its current line.
+    virtual void LineIsRecord() = 0;
     // Field 2 of the line the plug-in is at, trimmed (empty when it is not known), valid until
     // the next call.
     virtual std::string_view CurrentCode() = 0;

@@ -145,6 +145,8 @@ void EntryBuilder::Begin(EntryKind kind, std::wstring_view name) {
     ++m_file.records;
     if (kind == EntryKind::Station)
         ++m_file.stations;
+    if (m_input && m_line >= 0)
+        m_input->LineIsRecord();
 }
 
 // The value that arrives right after a successful conversion is that conversion's result

@@ -25,6 +25,21 @@ const char* FindAny(const char* begin, const char* end, char a, char b, char c) 
     return end;
 }
 
+const char* FindNonAscii(const char* begin, const char* end) noexcept {
+    const char* at = begin;
+#if defined(__SSE2__)
+    for (; end - at >= 16; at += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        if (const int mask = _mm_movemask_epi8(bytes); mask != 0) // the high bits
+            return at + __builtin_ctz(unsigned(mask));
+    }
+#endif
+    for (; at != end; ++at)
+        if (static_cast<unsigned char>(*at) >= 0x80)
+            return at;
+    return end;
+}
+
 std::size_t CountByte(const char* begin, const char* end, char byte) noexcept {
     std::size_t count = 0;
     const char* at = begin;
@@ -32,8 +47,11 @@ std::size_t CountByte(const char* begin, const char* end, char byte) noexcept {
     const __m128i bytes = _mm_set1_epi8(byte);
     for (; end - at >= 16; at += 16) {
         const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-        count += std::size_t(
-            __builtin_popcount(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, bytes)))));
+        // A few bits at most: cleared one at a time, cheaper than a population count where
+        // the processor is not asked to have an instruction for it.
+        for (unsigned mask = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, bytes))); mask != 0;
+             mask &= mask - 1)
+            ++count;
     }
 #endif
     for (; at != end; ++at)

@@ -10,6 +10,9 @@ namespace mv72::host::system {
 // The first of `a`, `b` and `c` in [begin, end), or `end`.
 const char* FindAny(const char* begin, const char* end, char a, char b, char c) noexcept;
 
+// The first byte of [begin, end) beyond ASCII (0x80 or above), or `end`.
+const char* FindNonAscii(const char* begin, const char* end) noexcept;
+
 // How many bytes of [begin, end) are `byte`.
 std::size_t CountByte(const char* begin, const char* end, char byte) noexcept;
 

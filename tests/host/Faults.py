@@ -265,14 +265,14 @@ def interruptions(work):
         report.write_text("old\n")
         fifo = work / "waits.fifo"
         os.mkfifo(fifo)
+        # The plug-in begins the second file and waits for the rest of it.
+        writer = WaitingWriter(fifo, b"1|", hold=True)
         with open(TRAVERSE, "rb") as given:
             process = subprocess.Popen(
                 [HOST, "--settings", str(work / "none.ini"), "import", "--format", "landxml",
                  "-o", str(report), "-", str(fifo)], cwd=work, stdin=given,
                 stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                 env=dict(os.environ, TMPDIR=str(scratch)))
-        # The plug-in begins the second file and waits for the rest of it.
-        writer = WaitingWriter(fifo, b"1|", hold=True)
         check(writer.opened.wait(PATIENCE), f"{sig.name}: the plug-in never opened the pipe")
         process.send_signal(sig)
         try:
