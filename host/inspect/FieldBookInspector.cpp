@@ -64,6 +64,21 @@ void FieldBookInspector::Feed(const char* bytes, std::size_t size) {
     Scan(bytes, size);
 }
 
+void FieldBookInspector::FeedLine(const char* bytes, std::size_t size) {
+    if (m_stopped || m_lineOpen) { // not at a line's start: the general way
+        Feed(bytes, size);
+        return;
+    }
+    m_utf8.Add(bytes, size);
+    if (!m_headDecided)
+        m_head.append(bytes, std::min(size, kHeadBytes - m_head.size()));
+    if (!m_takenAsRecord)
+        m_shape.Add(bytes, bytes + size - 1);
+    EndLine();
+    if (!m_headDecided && m_head.size() == kHeadBytes)
+        DecideHead();
+}
+
 // The lines of the head are read as they come, and their warnings wait for the verdict.
 void FieldBookInspector::DecideHead() {
     m_headDecided = true;

@@ -38,6 +38,9 @@ public:
     explicit FieldBookInspector(Sink sink);
 
     void Feed(const char* bytes, std::size_t size);
+    // Feed for one whole line that ends with its line feed and holds no NUL or 0x1A byte: the
+    // same, without looking for them again.
+    void FeedLine(const char* bytes, std::size_t size);
     // The line that the next bytes begin is one the plug-in took for a record: it needs no
     // look at its fields, which only tell lines that are not records apart.
     void NextLineIsRecord() { m_takenAsRecord = true; }

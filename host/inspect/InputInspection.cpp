@@ -50,30 +50,46 @@ bool InputInspection::Refill() {
 bool InputInspection::TakeLine() {
     if (m_ended)
         return false;
+    // A line ends at its line feed; a 0x1A byte ends the plug-in's input, and the line is cut
+    // there; a NUL byte ends the line's content. A line that crosses the chunk's end is put
+    // together in m_spanning.
     m_spanning.clear();
-    bool spanning = false;
+    bool any = false, copied = false, feed = false, nul = false;
+    std::size_t content = 0;
+    const char* piece = nullptr; // where the line's bytes in this chunk begin
     for (;;) {
         if (m_at == m_size && !Refill())
             break;
-        // A 0x1A byte ends the plug-in's input: the line is cut there, and no line follows.
-        const char* const begin = m_chunk.data() + m_at;
-        const char* const end = m_chunk.data() + m_size;
-        const char* const stop = system::FindAny(begin, end, '\n', '\x1A', '\n');
-        const bool feed = stop != end && *stop == '\n';
+        const char* const chunk = m_chunk.data();
+        const char* const begin = chunk + m_at;
+        const char* const end = chunk + m_size;
+        piece = begin;
+        any = true;
+        const char* stop = system::FindAny(begin, end, '\n', '\x1A', '\0');
+        for (; stop != end && *stop == '\0';
+             stop = system::FindAny(stop + 1, end, '\n', '\x1A', '\n'))
+            if (!nul) {
+                nul = true;
+                content = m_spanning.size() + std::size_t(stop - begin);
+            }
+        feed = stop != end && *stop == '\n';
         m_ended = stop != end && !feed;
-        const std::size_t length = std::size_t(stop - begin) + (feed ? 1 : 0);
-        m_at += length;
-        if ((feed || m_ended) && !spanning) {
-            m_line = std::string_view(begin, length);
-            return true;
-        }
-        m_spanning.append(begin, length);
-        spanning = true;
+        m_at = std::size_t(stop - chunk) + (feed ? 1 : 0);
         if (feed || m_ended)
             break;
+        m_spanning.append(begin, std::size_t(end - begin)); // the chunk ends inside the line
+        copied = true;
+        piece = nullptr;
     }
-    m_line = m_spanning;
-    return spanning;
+    if (!any)
+        return false;
+    if (piece && copied)
+        m_spanning.append(piece, std::size_t(m_chunk.data() + m_at - piece));
+    m_line = copied || !piece ? std::string_view(m_spanning)
+                              : std::string_view(piece, std::size_t(m_chunk.data() + m_at - piece));
+    m_clean = feed && !nul;
+    m_content = nul ? content : m_line.size() - (feed ? 1 : 0);
+    return true;
 }
 
 void InputInspection::Pass() {
@@ -81,7 +97,10 @@ void InputInspection::Pass() {
         return;
     if (m_record)
         m_inspector->NextLineIsRecord();
-    m_inspector->Feed(m_line.data(), m_line.size());
+    if (m_clean)
+        m_inspector->FeedLine(m_line.data(), m_line.size());
+    else
+        m_inspector->Feed(m_line.data(), m_line.size());
     m_hasLine = false;
 }
 
@@ -108,12 +127,18 @@ std::string_view InputInspection::CurrentCode() {
     if (!m_hasLine)
         return {};
     if (!m_coded) {
-        // The line's content, as the plug-in reads it: up to its line feed, a NUL or a 0x1A.
-        const char* const begin = m_line.data();
-        const char* const end = system::FindAny(begin, begin + m_line.size(), '\n', '\0', '\x1A');
-        LineShape shape;
-        shape.Add(begin, end);
-        m_code = shape.Code().Text();
+        // Field 2 of the line's content, trimmed.
+        const char* at = m_line.data();
+        const char* const end = at + m_content;
+        for (int separators = 0; separators < 2 && at != end; ++separators) {
+            const auto* bar = static_cast<const char*>(std::memchr(at, '|', std::size_t(end - at)));
+            at = bar ? bar + 1 : end;
+        }
+        const auto* bar = static_cast<const char*>(std::memchr(at, '|', std::size_t(end - at)));
+        TrimmedField code;
+        for (const char* last = bar ? bar : end; at != last; ++at)
+            code.Add(*at);
+        m_code = code.Text();
         m_coded = true;
     }
     return m_code;

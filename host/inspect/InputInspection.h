@@ -47,6 +47,8 @@ private:
     // chunk's end), its number, whether the plug-in took it for a record, and its code once
     // asked for.
     std::string_view m_line;
+    std::size_t m_content = 0; // the line's content, before its line feed, a NUL or a 0x1A
+    bool m_clean = false;      // no NUL or 0x1A in it, and a line feed at its end
     std::string m_spanning;
     bool m_hasLine = false;
     std::int64_t m_lineNumber = -1;
