@@ -224,7 +224,8 @@ int RunImport(const Options& options) {
     std::vector<CallSink*> sinks = {&target};
     if (trace)
         sinks.push_back(trace.get());
-    Relay relay(std::move(sinks));
+    // The texts converters read travel to the reports only where one shows them.
+    Relay relay(std::move(sinks), Relay::Threading::Own, trace || target.ReadsConversionTexts());
     const auto failure =
         loaded->Run([&](Plugin::IGroundBasedMIP& plugin) { plugin.Import(&files, &relay); });
     try {

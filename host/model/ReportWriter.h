@@ -16,6 +16,9 @@ public:
     // entry is, its refusals and its messages says no; when none reads them, the target keeps
     // none.
     virtual bool ReadsRecords() const { return true; }
+    // Whether the writer shows the text a converter read for a value (not only the value);
+    // when none does, the texts are not carried from the plug-in's thread.
+    virtual bool ReadsConversionTexts() const { return true; }
 
     virtual void BeginFile(const std::wstring& /*path*/) {}
     // A record, or a line's refusals and messages, once nothing more can come for it.

@@ -6,8 +6,11 @@ namespace mv72::host {
 
 EntryBuilder::EntryBuilder(std::vector<ReportWriter*> writers, InputWatcher* input)
     : m_writers(std::move(writers)), m_input(input) {
-    for (ReportWriter* writer : m_writers)
+    for (ReportWriter* writer : m_writers) {
         m_keepsRecords = m_keepsRecords || writer->ReadsRecords();
+        m_keepsConversionTexts =
+            m_keepsConversionTexts || (writer->ReadsRecords() && writer->ReadsConversionTexts());
+    }
 }
 
 Entry* EntryBuilder::Record() {

@@ -37,6 +37,8 @@ public:
     std::uint64_t Refusals() const { return m_refusals; }
     // The host's warnings about the files' bytes, in all files.
     std::uint64_t Warnings() const { return m_warnings; }
+    // Whether any writer shows the texts the converters read for values.
+    bool ReadsConversionTexts() const { return m_keepsConversionTexts; }
 
     void BeginFile(std::wstring_view path) override;
     void SetCurrentLine(int line) override;
@@ -73,6 +75,7 @@ private:
     InputWatcher* m_input;
     // Whether any writer reads the records' names, values and texts.
     bool m_keepsRecords = false;
+    bool m_keepsConversionTexts = false;
 
     bool m_fileOpen = false;
     FileSummary m_file;

@@ -26,6 +26,7 @@ enum class Relay::Op : std::uint8_t {
     GetConverterFactory,
     ConverterRequested,
     Converted,
+    ConvertedValue, // Converted without its text
     Refused,
 };
 
@@ -85,8 +86,9 @@ private:
 
 } // namespace
 
-Relay::Relay(std::vector<CallSink*> sinks, Threading threading)
-    : m_sinks(std::move(sinks)), m_queue(kBatchesInFlight), m_filling(m_queue.Empty()) {
+Relay::Relay(std::vector<CallSink*> sinks, Threading threading, bool conversionTexts)
+    : m_sinks(std::move(sinks)), m_conversionTexts(conversionTexts), m_queue(kBatchesInFlight),
+      m_filling(m_queue.Empty()) {
     Grow(0);
     if (threading == Threading::Own) {
         try {
@@ -136,12 +138,27 @@ char* Relay::Grow(std::size_t bytes) {
     return m_at;
 }
 
+// Most texts are short: they are copied as they are measured, in one pass, and only a long
+// one is measured first.
 void Relay::AddText(const wchar_t* text) {
     if (!text) {
         Add(kNull);
         return;
     }
-    AddText(std::wstring_view(text));
+    constexpr std::size_t kShort = 64;
+    char* const at = Room(TextRoom(kShort));
+    auto* const to = reinterpret_cast<wchar_t*>(AlignForText(at + sizeof(std::uint32_t)));
+    std::size_t length = 0;
+    for (; length < kShort && text[length] != 0; ++length)
+        to[length] = text[length];
+    if (length == kShort && text[length] != 0) {
+        AddText(std::wstring_view(text)); // nothing written so far counts
+        return;
+    }
+    to[length] = 0;
+    const auto stored = std::uint32_t(length);
+    std::memcpy(at, &stored, sizeof stored);
+    m_at = reinterpret_cast<char*>(to + length + 1);
 }
 
 void Relay::AddText(std::wstring_view text) {
@@ -283,6 +300,13 @@ void Relay::Replay(const Batch& batch) {
             each([&](CallSink& sink) { sink.Converted(flags & kAngle, unit, text, value); });
             break;
         }
+        case Op::ConvertedValue: {
+            const auto flags = in.Get<std::uint8_t>();
+            const auto unit = in.Get<int>();
+            const auto value = in.Get<double>();
+            each([&](CallSink& sink) { sink.Converted(flags & kAngle, unit, {}, value); });
+            break;
+        }
         case Op::Refused: {
             const auto flags = in.Get<std::uint8_t>();
             const auto unit = in.Get<int>();
@@ -301,26 +325,24 @@ Plugin::IConverterFactory* Relay::GetConverterFactory() {
 }
 
 void Relay::Converted(bool angle, int unit, std::wstring_view text, double value) {
-    Add(Op::Converted);
-    Add(std::uint8_t(angle ? kAngle : 0));
-    Add(unit);
-    Add(value);
+    if (!m_conversionTexts) {
+        AddAll(Op::ConvertedValue, std::uint8_t(angle ? kAngle : 0), unit, value);
+        Sent();
+        return;
+    }
+    AddAll(Op::Converted, std::uint8_t(angle ? kAngle : 0), unit, value);
     AddText(text);
     Sent();
 }
 
 void Relay::Refused(bool angle, int unit, std::wstring_view text) {
-    Add(Op::Refused);
-    Add(std::uint8_t(angle ? kAngle : 0));
-    Add(unit);
+    AddAll(Op::Refused, std::uint8_t(angle ? kAngle : 0), unit);
     AddText(text);
     Sent();
 }
 
 void Relay::ConverterRequested(bool angle, int unit, bool given) {
-    Add(Op::ConverterRequested);
-    Add(std::uint8_t((angle ? kAngle : 0) | (given ? kGiven : 0)));
-    Add(unit);
+    AddAll(Op::ConverterRequested, std::uint8_t((angle ? kAngle : 0) | (given ? kGiven : 0)), unit);
     Sent();
 }
 
@@ -334,8 +356,7 @@ void Relay::BeginFile(const wchar_t* path) {
 // Batches are handed over as lines begin, so none holds more than one line beyond its size.
 void Relay::SetCurrentLine(int line) {
     HandOver(false);
-    Add(Op::SetCurrentLine);
-    Add(line);
+    AddAll(Op::SetCurrentLine, line);
     Sent();
 }
 
@@ -346,14 +367,12 @@ void Relay::ReportError(const wchar_t* message) {
 }
 
 void Relay::SetProgress(float percent) {
-    Add(Op::SetProgress);
-    Add(percent);
+    AddAll(Op::SetProgress, percent);
     Sent();
 }
 
 Plugin::IImportTargetExtension* Relay::GetExtension(int kind) {
-    Add(Op::GetExtension);
-    Add(kind);
+    AddAll(Op::GetExtension, kind);
     Sent();
     return kind == 1 ? this : nullptr;
 }
@@ -384,15 +403,12 @@ void Relay::BeginObservation(const wchar_t* name) {
 }
 
 void Relay::Value(Field field, double value) {
-    Add(Op::Value);
-    Add(field);
-    Add(value);
+    AddAll(Op::Value, field, value);
     Sent();
 }
 
 void Relay::Text(Field field, const wchar_t* text) {
-    Add(Op::Text);
-    Add(field);
+    AddAll(Op::Text, field);
     AddText(text);
     Sent();
 }

@@ -31,8 +31,10 @@ public:
         Inline, // replays each call as it is made, on the plug-in's thread (tests, and where no
                 // thread can be started)
     };
-    // Replays on the sinks in their order; inline when no thread can be started.
-    explicit Relay(std::vector<CallSink*> sinks, Threading threading = Threading::Own);
+    // Replays on the sinks in their order; inline when no thread can be started. Without
+    // `conversionTexts` the sinks hear of a conversion without the text it read.
+    explicit Relay(std::vector<CallSink*> sinks, Threading threading = Threading::Own,
+                   bool conversionTexts = true);
     // Finishes, if Finish did not.
     ~Relay();
     Relay(const Relay&) = delete;
@@ -86,6 +88,12 @@ private:
         std::memcpy(Room(sizeof value), &value, sizeof value);
         m_at += sizeof value;
     }
+    // Several at once, after one look at the room.
+    template <class... T> void AddAll(T... values) {
+        char* at = Room((sizeof values + ...));
+        ((std::memcpy(at, &values, sizeof values), at += sizeof values), ...);
+        m_at = at;
+    }
     // A text that ends at its first NUL (or null), or one whose length is known.
     void AddText(const wchar_t* text);
     void AddText(std::wstring_view text);
@@ -104,6 +112,7 @@ private:
     void Run();
 
     std::vector<CallSink*> m_sinks;
+    bool m_conversionTexts;
     BatchQueue<Batch> m_queue;
     std::unique_ptr<Batch> m_filling;
     char* m_at = nullptr; // where the next byte goes in m_filling

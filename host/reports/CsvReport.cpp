@@ -14,6 +14,7 @@ namespace {
 
 class CsvReport final : public ReportWriter {
 public:
+    bool ReadsConversionTexts() const override { return false; }
     CsvReport(Output& out, const CsvStyle& style) : m_out(out), m_fields(style) {
         std::string& header = m_out.Buffer();
         AppendStart(header, style);

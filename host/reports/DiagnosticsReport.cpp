@@ -14,6 +14,7 @@ class DiagnosticsReport final : public ReportWriter {
 public:
     DiagnosticsReport(Output& out, bool refusals) : m_out(out), m_refusals(refusals) {}
     bool ReadsRecords() const override { return false; }
+    bool ReadsConversionTexts() const override { return false; }
 
     void BeginFile(const std::wstring& path) override {
         m_path.clear();

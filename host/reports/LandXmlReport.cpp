@@ -129,6 +129,7 @@ private:
 
 class LandXmlReport final : public ReportWriter {
 public:
+    bool ReadsConversionTexts() const override { return false; }
     LandXmlReport(Output& out, const landxml::Stamp& stamp)
         : m_out(out), m_buffer(out), m_stream(&m_buffer),
           m_writer(m_stream, m_scratch.Stream(), stamp) {}

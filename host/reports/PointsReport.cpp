@@ -10,6 +10,7 @@ namespace {
 
 class PointsReport final : public ReportWriter {
 public:
+    bool ReadsConversionTexts() const override { return false; }
     PointsReport(Output& out, const CsvStyle& style) : m_out(out), m_fields(style) {
         std::string& header = m_out.Buffer();
         AppendStart(header, style);

@@ -16,6 +16,7 @@ class StatusReport final : public ReportWriter {
 public:
     explicit StatusReport(Output& err) : m_err(err) {}
     bool ReadsRecords() const override { return false; }
+    bool ReadsConversionTexts() const override { return false; }
 
     void EndFile(const FileSummary& file) override {
         const std::string path = Utf8(file.path);
