@@ -19,17 +19,18 @@ constexpr std::size_t kGroupSize = 64;
 constexpr const char* kGroupBreak = "  </CgPoints>\n  <CgPoints>\n";
 
 // ` name="value"`, escaped, when there is a value.
-void AddText(std::string& to, const char* name, const std::optional<std::string_view>& value) {
+void AddText(TextBuilder& to, std::string_view name, const std::optional<std::string_view>& value) {
     if (!value)
         return;
-    ((to += ' ') += name) += "=\"";
-    AppendEscaped(to, *value);
-    to += '"';
+    to.Put(' ');
+    to.Put(name);
+    to.Put("=\"");
+    PutEscaped(to, *value);
+    to.Put('"');
 }
 
-void AddNumber(std::string& to, double value) {
-    char digits[kNumberRoom];
-    to.append(digits, PutNumber(digits, value));
+void Write(std::ostream& out, const TextBuilder& text) {
+    out.write(text.View().data(), std::streamsize(text.Size()));
 }
 
 } // namespace
@@ -70,38 +71,38 @@ void LandXmlWriter::Station(const StationData& s) {
     const Point point{s.line, s.name, s.x, s.y, s.z, s.code, s.date, s.note};
     const bool hasPoint = AddPoint(point);
     // Attributes are made before anything is written, so that their comments come first.
-    std::string& e = element_;
-    e.clear();
-    e += "    <InstrumentSetup id=\"setup";
-    e += std::to_string(++setups_);
-    e += "\" stationName=\"";
-    AppendEscaped(e, s.name);
-    e += '"';
+    TextBuilder& e = element_;
+    e.Clear();
+    e.Put("    <InstrumentSetup id=\"setup");
+    e.PutInt(++setups_);
+    e.Put("\" stationName=\"");
+    PutEscaped(e, s.name);
+    e.Put('"');
     if (!AddDouble(e, "instrumentHeight", s.instrumentHeight, s.line)) {
         // The schema requires an instrument height; the field book may not give one.
         Comment(s.line,
                 "no instrument height for station \"" + std::string(s.name) + "\", 0 written");
-        e += " instrumentHeight=\"0\"";
+        e.Put(" instrumentHeight=\"0\"");
     }
-    e += ">\n      <InstrumentPoint";
+    e.Put(">\n      <InstrumentPoint");
     AddPointAttributes(e, point, false, hasPoint, !hasPoint);
-    e += "/>\n";
-    std::string& azimuth = attributes_;
-    azimuth.clear();
+    e.Put("/>\n");
+    TextBuilder& azimuth = attributes_;
+    azimuth.Clear();
     if (AddDouble(azimuth, "azimuth", s.azimuth, s.line)) {
         // The field book gives the direction to the pseudo-point, not a circle reading towards
         // it; the circle is taken as set to zero on it.
-        e += "      <Backsight";
-        e += azimuth;
-        e += " circle=\"0\">\n";
+        e.Put("      <Backsight");
+        e.Put(azimuth.View());
+        e.Put(" circle=\"0\">\n");
         if (s.azimuthPoint) {
-            e += "        <BacksightPoint";
+            e.Put("        <BacksightPoint");
             AddText(e, "name", s.azimuthPoint);
-            e += "/>\n";
+            e.Put("/>\n");
         }
-        e += "      </Backsight>\n";
+        e.Put("      </Backsight>\n");
     }
-    out_.write(e.data(), std::streamsize(e.size()));
+    Write(out_, e);
     inSetup_ = true;
 }
 
@@ -114,11 +115,11 @@ void LandXmlWriter::Observation(const ObservationData& o) {
     }
     // Attributes are made before anything is written, so that their comments come first, one by
     // one, so that comments on several values keep this order.
-    std::string& e = element_;
-    e.clear();
-    e += "      <RawObservation setupID=\"setup";
-    e += std::to_string(setups_);
-    e += '"';
+    TextBuilder& e = element_;
+    e.Clear();
+    e.Put("      <RawObservation setupID=\"setup");
+    e.PutInt(setups_);
+    e.Put('"');
     AddDouble(e, "targetHeight", o.targetHeight, o.line);
     AddDouble(e, "horizAngle", o.horizontalAngle, o.line);
     AddDouble(e, "zenithAngle", o.verticalAngle, o.line);
@@ -126,14 +127,14 @@ void LandXmlWriter::Observation(const ObservationData& o) {
     AddDouble(e, "horizDistance", o.horizontalDistance, o.line);
     AddDouble(e, "vertDistance", o.heightDifference, o.line);
     AddTimeStamp(e, o.date, o.line, !hasPoint);
-    e += ">\n        <TargetPoint";
+    e.Put(">\n        <TargetPoint");
     AddText(e, "name", o.name);
     if (hasPoint)
         AddText(e, "pntRef", PointName(o.name));
     AddText(e, "code", o.code);
     AddText(e, "desc", o.note);
-    e += "/>\n      </RawObservation>\n";
-    out_.write(e.data(), std::streamsize(e.size()));
+    e.Put("/>\n      </RawObservation>\n");
+    Write(out_, e);
 }
 
 void LandXmlWriter::ComputedPoint(const ComputedPointData& c) {
@@ -189,26 +190,26 @@ bool LandXmlWriter::AddPoint(const Point& p) {
     if (!northing || !easting)
         return false;
     const bool height = Usable(p.z, "z", p.line);
-    std::string& text = point_;
-    text.clear();
+    TextBuilder& text = point_;
+    text.Clear();
     if (groupNames_.size() == kGroupSize ||
         std::find(groupNames_.begin(), groupNames_.end(), p.name) != groupNames_.end()) {
-        text = kGroupBreak;
+        text.Put(kGroupBreak);
         groupNames_.clear();
     }
     groupNames_.emplace_back(p.name);
-    text += "    <CgPoint";
+    text.Put("    <CgPoint");
     AddPointAttributes(text, p, true, false, true);
-    text += '>';
-    AddNumber(text, *p.x);
-    text += ' ';
-    AddNumber(text, *p.y);
+    text.Put('>');
+    text.PutNumber(*p.x);
+    text.Put(' ');
+    text.PutNumber(*p.y);
     if (height) {
-        text += ' ';
-        AddNumber(text, *p.z);
+        text.Put(' ');
+        text.PutNumber(*p.z);
     }
-    text += "</CgPoint>\n";
-    scratch_.Write(text);
+    text.Put("</CgPoint>\n");
+    scratch_.Write(text.View());
     return true;
 }
 
@@ -219,7 +220,7 @@ std::string LandXmlWriter::PointName(std::string_view name) const {
     return point;
 }
 
-void LandXmlWriter::AddPointAttributes(std::string& to, const Point& p, bool cgPoint,
+void LandXmlWriter::AddPointAttributes(TextBuilder& to, const Point& p, bool cgPoint,
                                        bool reference, bool comment) {
     AddText(to, "name", cgPoint ? PointName(p.name) : p.name);
     if (reference)
@@ -229,27 +230,29 @@ void LandXmlWriter::AddPointAttributes(std::string& to, const Point& p, bool cgP
     AddTimeStamp(to, p.date, p.line, comment);
 }
 
-bool LandXmlWriter::Usable(const std::optional<double>& value, const char* name, int line) {
+bool LandXmlWriter::Usable(const std::optional<double>& value, std::string_view name, int line) {
     if (!value)
         return false;
     if (!std::isfinite(*value)) {
-        Comment(line, std::string("value for ") + name + " out of range, left out");
+        Comment(line, "value for " + std::string(name) + " out of range, left out");
         return false;
     }
     return true;
 }
 
-bool LandXmlWriter::AddDouble(std::string& to, const char* name, const std::optional<double>& value,
-                              int line) {
+bool LandXmlWriter::AddDouble(TextBuilder& to, std::string_view name,
+                              const std::optional<double>& value, int line) {
     if (!Usable(value, name, line))
         return false;
-    ((to += ' ') += name) += "=\"";
-    AddNumber(to, *value);
-    to += '"';
+    to.Put(' ');
+    to.Put(name);
+    to.Put("=\"");
+    to.PutNumber(*value);
+    to.Put('"');
     return true;
 }
 
-void LandXmlWriter::AddTimeStamp(std::string& to, const std::optional<std::string_view>& date,
+void LandXmlWriter::AddTimeStamp(TextBuilder& to, const std::optional<std::string_view>& date,
                                  int line, bool comment) {
     if (!date)
         return;
@@ -260,7 +263,9 @@ void LandXmlWriter::AddTimeStamp(std::string& to, const std::optional<std::strin
                               "\" is no date of the form yyyymmdd, left out");
         return;
     }
-    ((to += " timeStamp=\"") += *day) += "T00:00:00\"";
+    to.Put(" timeStamp=\"");
+    to.Put(*day);
+    to.Put("T00:00:00\"");
 }
 
 } // namespace mv72::host::landxml

@@ -20,6 +20,7 @@
 // Y the easting, Z the elevation.
 #pragma once
 
+#include "kit/TextBuilder.h"
 #include "points/Scratch.h"
 
 #include <iosfwd>
@@ -105,19 +106,20 @@ private:
     // Attributes name (the CgPoint's own for `cgPoint`, else the field book's), pntRef (a
     // reference to its CgPoint), code, desc and timeStamp of a point element; `comment`
     // reports a date that is no date.
-    void AddPointAttributes(std::string& to, const Point& point, bool cgPoint, bool reference,
+    void AddPointAttributes(TextBuilder& to, const Point& point, bool cgPoint, bool reference,
                             bool comment);
     // Whether there is a value that can be written; a comment says why one that is not finite
     // is left out.
-    bool Usable(const std::optional<double>& value, const char* name, int line);
+    bool Usable(const std::optional<double>& value, std::string_view name, int line);
     // ` name="value"` for a usable value; false for none.
-    bool AddDouble(std::string& to, const char* name, const std::optional<double>& value, int line);
-    void AddTimeStamp(std::string& to, const std::optional<std::string_view>& date, int line,
+    bool AddDouble(TextBuilder& to, std::string_view name, const std::optional<double>& value,
+                   int line);
+    void AddTimeStamp(TextBuilder& to, const std::optional<std::string_view>& date, int line,
                       bool comment);
 
     std::ostream& out_;
     // Reused for every element, so that writing one allocates nothing.
-    std::string element_, attributes_, point_;
+    TextBuilder element_, attributes_, point_;
     points::Scratch scratch_;
     std::string path_;                    // of the file begun last
     std::vector<std::string> groupNames_; // names in the current CgPoints group

@@ -74,13 +74,13 @@ constexpr bool PlainAscii(unsigned char c) {
     return c >= 0x20 && c < 0x80 && c != '&' && c != '<' && c != '>' && c != '"' && c != '\'';
 }
 
-void AppendEscaped(std::string& out, std::string_view utf8) {
+void PutEscaped(TextBuilder& out, std::string_view utf8) {
     // Runs of what stays as it is go out whole; most texts are one run.
     const auto* at = reinterpret_cast<const unsigned char*>(utf8.data());
     const auto* const end = at + utf8.size();
     const auto* run = at;
     const auto flush = [&](const unsigned char* upTo) {
-        out.append(reinterpret_cast<const char*>(run), std::size_t(upTo - run));
+        out.Put(std::string_view(reinterpret_cast<const char*>(run), std::size_t(upTo - run)));
     };
     while (at != end) {
         const unsigned char c = *at;
@@ -97,7 +97,7 @@ void AppendEscaped(std::string& out, std::string_view utf8) {
                 continue;
             }
             flush(at);
-            out += kReplacement;
+            out.Put(kReplacement);
             at += length != 0 ? length : 1;
             run = at;
             continue;
@@ -105,31 +105,31 @@ void AppendEscaped(std::string& out, std::string_view utf8) {
         flush(at);
         switch (c) {
         case '&':
-            out += "&amp;";
+            out.Put("&amp;");
             break;
         case '<':
-            out += "&lt;";
+            out.Put("&lt;");
             break;
         case '>':
-            out += "&gt;";
+            out.Put("&gt;");
             break;
         case '"':
-            out += "&quot;";
+            out.Put("&quot;");
             break;
         case '\'':
-            out += "&apos;";
+            out.Put("&apos;");
             break;
         case '\t':
-            out += "&#9;";
+            out.Put("&#9;");
             break;
         case '\n':
-            out += "&#10;";
+            out.Put("&#10;");
             break;
         case '\r':
-            out += "&#13;";
+            out.Put("&#13;");
             break;
         default:
-            out += kReplacement; // another C0 control
+            out.Put(kReplacement); // another C0 control
         }
         run = ++at;
     }
@@ -137,10 +137,9 @@ void AppendEscaped(std::string& out, std::string_view utf8) {
 }
 
 std::string Escaped(std::string_view utf8) {
-    std::string out;
-    out.reserve(utf8.size());
-    AppendEscaped(out, utf8);
-    return out;
+    TextBuilder out;
+    PutEscaped(out, utf8);
+    return std::string(out.View());
 }
 
 std::string CommentText(std::string_view utf8) {

@@ -1,6 +1,8 @@
 // Text made safe for an XML 1.0 document in UTF-8.
 #pragma once
 
+#include "kit/TextBuilder.h"
+
 #include <string>
 #include <string_view>
 
@@ -11,7 +13,7 @@ namespace mv72::host::landxml {
 // characters XML 1.0 forbids (other C0 controls, U+FFFE, U+FFFF, lone surrogates) and
 // malformed UTF-8 (each byte of it) become U+FFFD.
 std::string Escaped(std::string_view utf8);
-void AppendEscaped(std::string& out, std::string_view utf8);
+void PutEscaped(TextBuilder& out, std::string_view utf8);
 
 // For the inside of a comment, which knows no references: forbidden characters and malformed
 // UTF-8 become U+FFFD, and a space separates hyphens that would otherwise end the comment.
