@@ -65,7 +65,7 @@ int Run(int argc, char** argv) {
         ->check(OneOf(formats, FormatNames()))
         ->capture_default_str();
     import->footer("\nFormats:\n" + FormatHelp() + kFooter);
-    const std::string delimited = FormatNames(true) + ": ";
+    const std::string delimited = FormatNames(Format::Delimited) + ": ";
     import
         ->add_option("--delimiter,--csv-delimiter", options.delimiter,
                      delimited + "the field delimiter, ',' (default), ';' (semicolon) or tab")
@@ -75,6 +75,21 @@ int Run(int argc, char** argv) {
                      delimited + "numbers with a decimal comma (needs another delimiter)");
     import->add_flag("--bom", options.byteOrderMark,
                      delimited + "begin with a UTF-8 byte-order mark");
+    import
+        ->add_option("--vertical", options.vertical,
+                     FormatNames(Format::Points) +
+                         ": vertical angles read as zenith angles (default) or as elevations "
+                         "above the horizon")
+        ->type_name("zenith|elevation")
+        ->check(OneOf({"zenith", "elevation"}, "zenith or elevation"));
+    import->add_flag("--sight-lines", options.sightLines,
+                     FormatNames(Format::SightLines) +
+                         ": a line from each station to each point it observed");
+    import
+        ->add_option("--crs", options.crs,
+                     FormatNames(Format::Crs) +
+                         ": the coordinates' system, EPSG:N (without it they are local)")
+        ->type_name("EPSG:N");
     CLI::Option* format = import->get_option("--format");
     import->add_flag("--trace", options.trace, "Print the raw calls on the import target instead")
         ->excludes(format);

@@ -18,6 +18,11 @@ struct Options {
     std::string delimiter;
     bool decimalComma = false;
     bool byteOrderMark = false;
+    // Formats of points: how vertical angles are read ("zenith", "elevation"; empty: zenith),
+    // sight lines in the drawing, and the coordinates' system (EPSG:N).
+    std::string vertical;
+    bool sightLines = false;
+    std::string crs;
     std::vector<std::string> files;
     std::string output; // empty: standard output
     bool strict = false;

@@ -49,9 +49,10 @@ std::optional<CsvStyle> DelimitedStyle(const Options& options, const Format& for
     style.decimalComma = options.decimalComma;
     style.byteOrderMark = options.byteOrderMark;
     style.showControls = options.output.empty() && system::IsTerminal(stdout);
-    if (!format.delimited &&
+    if (!format.Takes(Format::Delimited) &&
         (!options.delimiter.empty() || style.decimalComma || style.byteOrderMark))
-        problem = "--delimiter, --decimal-comma and --bom apply to --format " + FormatNames(true);
+        problem = "--delimiter, --decimal-comma and --bom apply to --format " +
+                  FormatNames(Format::Delimited);
     else if (style.decimalComma && style.delimiter == ',')
         problem = "--decimal-comma needs a delimiter other than ',' (--delimiter ';' or tab)";
     else
@@ -68,6 +69,36 @@ std::vector<std::unique_ptr<ReportWriter>> NewReports(const Format& format,
         reports.push_back(NewDiagnosticsReport(err, format.diagnostics ==
                                                         Format::Diagnostics::SummaryAndRefusals));
     return reports;
+}
+
+// The options of the formats of points, or a usage message in `problem`.
+bool ReadPointOptions(const Options& options, const Format& format, PointOptions& points,
+                      std::string& problem) {
+    const auto only = [&](bool given, Format::Flags flag, const char* option) {
+        if (given && !format.Takes(flag) && problem.empty())
+            problem = std::string(option) + " applies to --format " + FormatNames(flag);
+    };
+    only(!options.vertical.empty(), Format::Points, "--vertical");
+    only(options.sightLines, Format::SightLines, "--sight-lines");
+    only(!options.crs.empty(), Format::Crs, "--crs");
+    if (!problem.empty())
+        return false;
+    points.vertical = options.vertical == "elevation" ? survey::VerticalAngles::Elevation
+                                                      : survey::VerticalAngles::Zenith;
+    points.sightLines = options.sightLines;
+    if (!options.crs.empty()) {
+        const std::string_view crs = options.crs;
+        int code = 0;
+        const bool digits = crs.size() > 5 && crs.size() <= 13 &&
+                            (crs.substr(0, 5) == "EPSG:" || crs.substr(0, 5) == "epsg:") &&
+                            crs.find_first_not_of("0123456789", 5) == std::string_view::npos;
+        if (!digits || (code = std::stoi(std::string(crs.substr(5)))) <= 0) {
+            problem = "--crs takes EPSG: and the system's number, such as EPSG:28404";
+            return false;
+        }
+        points.epsg = code;
+    }
+    return true;
 }
 
 // The settings given for this run, edited as in the settings dialog; false after saying why.
@@ -147,7 +178,12 @@ int RunImport(const Options& options) {
     std::string problem;
     const std::optional<CsvStyle> style = DelimitedStyle(options, *format, problem);
     DocumentStamp stamp;
-    if (!style || (format->dated && !StampFromEnvironment(stamp))) {
+    PointOptions points;
+    if (style && !ReadPointOptions(options, *format, points, problem)) {
+        std::cerr << "mv72-host: " << problem << '\n';
+        return kUsage;
+    }
+    if (!style || (format->Takes(Format::Dated) && !StampFromEnvironment(stamp))) {
         std::cerr << "mv72-host: "
                   << (style ? "SOURCE_DATE_EPOCH is no count of seconds since 1970" : problem)
                   << '\n';
@@ -198,7 +234,9 @@ int RunImport(const Options& options) {
             trace = std::make_unique<TraceReport>(out);
             reports.push_back(NewDiagnosticsReport(err, true));
         } else {
-            reports = NewReports(*format, FormatContext{out, probe.values, *style, stamp}, err);
+            reports = NewReports(
+                *format,
+                FormatContext{out, probe.values, *style, stamp, points, &err, paths->size()}, err);
         }
     } catch (const std::exception& e) {
         std::cerr << "mv72-host: " << e.what() << '\n';

@@ -4,15 +4,26 @@
 
 namespace mv72::host {
 
-#define MV72_FORMAT(name, make, delimited, dated, diagnostics, help)                               \
+#define MV72_FORMAT(name, make, flags, diagnostics, help)                                          \
     std::unique_ptr<ReportWriter> make(const FormatContext&);
 #include "reports/Formats.def"
 #undef MV72_FORMAT
 
+namespace {
+
+// The flags of a row, which names them without their class.
+constexpr unsigned FlagsOf(unsigned flags) {
+    return flags;
+}
+constexpr unsigned Delimited = Format::Delimited, Dated = Format::Dated, Points = Format::Points,
+                   SightLines = Format::SightLines, Crs = Format::Crs;
+
+} // namespace
+
 const std::vector<Format>& Formats() {
     static const std::vector<Format> formats = {
-#define MV72_FORMAT(name, make, delimited, dated, diagnostics, help)                               \
-    {#name, make, delimited, dated, Format::Diagnostics::diagnostics, help},
+#define MV72_FORMAT(name, make, flags, diagnostics, help)                                          \
+    {#name, make, FlagsOf(flags), Format::Diagnostics::diagnostics, help},
 #include "reports/Formats.def"
 #undef MV72_FORMAT
     };
@@ -26,15 +37,15 @@ const Format* FindFormat(std::string_view name) {
     return nullptr;
 }
 
-std::string FormatNames(bool delimitedOnly) {
+std::string FormatNames(unsigned taking) {
     std::vector<std::string_view> names;
     for (const Format& format : Formats())
-        if (format.delimited || !delimitedOnly)
+        if (taking == 0 || (format.flags & taking) != 0)
             names.push_back(format.name);
     std::string joined;
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (i != 0)
-            joined += i + 1 < names.size() ? ", " : delimitedOnly ? " and " : " or ";
+            joined += i + 1 < names.size() ? ", " : taking != 0 ? " and " : " or ";
         joined += names[i];
     }
     return joined;

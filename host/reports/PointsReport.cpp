@@ -1,55 +1,79 @@
-// The point list: one delimited row per record that has coordinates (both X and Y), written as
-// soon as the record is complete. The field book's X is the northing, Y the easting, Z the
-// elevation.
+// The point list: one delimited row a point, as soon as its record is complete: each station
+// and each point the field book gave coordinates for (measured), and each point computed from an
+// observation (computed), with the station it belongs to. The field book's X is the northing,
+// Y the easting, Z the elevation.
 #include "reports/CsvFields.h"
 #include "reports/Formats.h"
+#include "reports/PointFeed.h"
 
 namespace mv72::host {
 
 namespace {
 
+constexpr const char* kColumns[] = {"name", "northing", "easting", "elevation",
+                                    "code", "note",     "origin",  "station"};
+
 class PointsReport final : public ReportWriter {
 public:
-    bool ReadsConversionTexts() const override { return false; }
-    PointsReport(Output& out, const CsvStyle& style) : m_out(out), m_fields(style) {
+    PointsReport(const FormatContext& context)
+        : m_out(context.out), m_fields(context.style),
+          m_feed(context.points.vertical, context.err) {
         std::string& header = m_out.Buffer();
-        AppendStart(header, style);
-        for (const char* column : {"name", "northing", "easting", "elevation", "code"})
-            (header += column) += style.delimiter;
-        header += "note\n";
+        AppendStart(header, context.style);
+        for (const char* column : kColumns)
+            (header += column) +=
+                column == kColumns[std::size(kColumns) - 1] ? '\n' : context.style.delimiter;
     }
 
+    bool ReadsConversionTexts() const override { return false; }
+
+    void BeginFile(const std::wstring& path) override { m_feed.BeginFile(path); }
+
     void WriteEntry(const Entry& entry) override {
-        if (!entry.IsRecord() || !entry[Field::X].present || !entry[Field::Y].present)
-            return;
-        TextBuilder& out = m_row;
-        out.Clear();
-        m_fields.PutField(out, entry.name);
-        for (Field field : {Field::X, Field::Y, Field::Z}) {
-            out.Put(m_fields.Style().delimiter);
-            if (entry[field].present)
-                m_fields.PutNumber(out, entry[field].value);
-        }
-        for (Field field : {Field::Code, Field::Note}) {
-            out.Put(m_fields.Style().delimiter);
-            if (entry[field].present)
-                m_fields.PutField(out, entry[field].text);
-        }
-        out.Put('\n');
-        out.AppendTo(m_out.Buffer());
+        if (entry.kind == EntryKind::Station)
+            m_station.assign(entry.name.View());
+        m_feed.Take(entry, [&](const points::Point& point) { Row(entry, point); });
         m_out.Spill();
     }
 
 private:
+    // The texts are the entry's own, which a terminal shows escaped.
+    void Row(const Entry& entry, const points::Point& point) {
+        TextBuilder& out = m_row;
+        const char delimiter = m_fields.Style().delimiter;
+        out.Clear();
+        m_fields.PutField(out, entry.name.View());
+        for (const std::optional<double>& value :
+             {std::optional<double>(point.place.x), std::optional<double>(point.place.y),
+              point.place.z}) {
+            out.Put(delimiter);
+            if (value)
+                m_fields.PutNumber(out, *value);
+        }
+        for (const Field field : {Field::Code, Field::Note}) {
+            out.Put(delimiter);
+            if (entry[field].present)
+                m_fields.PutField(out, entry[field].text.View());
+        }
+        out.Put(delimiter);
+        out.Put(point.kind == points::Kind::Computed ? "computed" : "measured");
+        out.Put(delimiter);
+        m_fields.PutField(out, std::wstring_view(m_station));
+        out.Put('\n');
+        out.AppendTo(m_out.Buffer());
+    }
+
     Output& m_out;
     const CsvFields m_fields;
+    PointFeed m_feed;
+    std::wstring m_station; // the name of the station the points belong to
     TextBuilder m_row;
 };
 
 } // namespace
 
 std::unique_ptr<ReportWriter> NewPointsReport(const FormatContext& context) {
-    return std::make_unique<PointsReport>(context.out, context.style);
+    return std::make_unique<PointsReport>(context);
 }
 
 } // namespace mv72::host

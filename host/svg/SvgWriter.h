@@ -39,6 +39,8 @@ public:
 
     // A point whose place is no finite number is left out.
     void Add(const points::Point& point);
+    // The title at the top of the page, when it is known only after the points.
+    void Title(std::string title) { options_.title = std::move(title); }
     // Draws the plan.
     void Finish();
 

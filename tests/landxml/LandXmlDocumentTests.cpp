@@ -249,8 +249,11 @@ TEST_F(Exported, TraverseThreeSetupsWithTheirObservations) {
     EXPECT_EQ(Text("//l:TargetPoint[@name='Т5']/../@zenithAngle"), "91.125");
     EXPECT_EQ(Values("//l:Backsight/@azimuth"), (Strings{"45.50416666666667", "180"}));
     EXPECT_EQ(Values("//l:BacksightPoint/@name"), (Strings{"Ст1_азимут", "Ст2_азимут"}));
-    EXPECT_EQ(Values("//l:CgPoint/@name"), (Strings{"Ст1", "Т3", "Ст2", "Ст3"}));
+    // The points the field book gave, and those computed from the oriented stations'
+    // observations (Ст3 has no azimuth and no backsight).
+    EXPECT_EQ(Values("//l:CgPoint/@name"), (Strings{"Ст1", "Т1", "Т3", "Ст2", "Т4", "Т5", "Ст3"}));
     EXPECT_EQ(Text("//l:CgPoint[@name='Ст1']"), "512340.25 6421875.5 152.43");
+    EXPECT_EQ(Text("//l:CgPoint[@name='Т4']/@desc"), "computed from station Ст2: бровка ");
     // The refused values: left out, each named in a comment before its observation.
     EXPECT_EQ(Nodes("//l:TargetPoint[@name='5']/../@slopeDistance").size(), 0u);
     const auto comments = Values("//l:InstrumentSetup/comment()");

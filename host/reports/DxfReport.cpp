@@ -1,0 +1,49 @@
+// The DXF drawing: every point of the field books (stations, points the field book gave, points
+// computed from observations) as it comes, to the DXF writer, which draws them at the end.
+#include "dxf/DxfWriter.h"
+#include "reports/Formats.h"
+#include "reports/PointFeed.h"
+#include "reports/ReportStreams.h"
+
+namespace mv72::host {
+
+namespace {
+
+class DxfReport final : public ReportWriter {
+public:
+    explicit DxfReport(const FormatContext& context)
+        : m_out(context.out), m_buffer(context.out), m_stream(&m_buffer),
+          m_scratch("the drawing's scratch file"),
+          m_writer(m_stream, m_scratch.Stream(), dxf::Options{context.points.sightLines}),
+          m_feed(context.points.vertical, context.err) {}
+
+    bool ReadsConversionTexts() const override { return false; }
+
+    void BeginFile(const std::wstring& path) override { m_feed.BeginFile(path); }
+
+    void WriteEntry(const Entry& entry) override {
+        m_feed.Take(entry, [this](const points::Point& point) { m_writer.Add(point); });
+    }
+
+    void End() override {
+        m_writer.Finish();
+        m_stream.flush();
+        m_out.Spill();
+    }
+
+private:
+    Output& m_out;
+    OutputBuffer m_buffer;
+    std::ostream m_stream;
+    ScratchFile m_scratch;
+    dxf::DxfWriter m_writer;
+    PointFeed m_feed;
+};
+
+} // namespace
+
+std::unique_ptr<ReportWriter> NewDxfReport(const FormatContext& context) {
+    return std::make_unique<DxfReport>(context);
+}
+
+} // namespace mv72::host

@@ -1,0 +1,52 @@
+// The GeoJSON FeatureCollection: every point of the field books (stations, points the field book
+// gave, points computed from observations) written as it comes. Without --crs the coordinates
+// are the field book's local ones, which standard error says.
+#include "geojson/GeoJsonWriter.h"
+#include "reports/Formats.h"
+#include "reports/PointFeed.h"
+#include "reports/ReportStreams.h"
+
+namespace mv72::host {
+
+namespace {
+
+class GeoJsonReport final : public ReportWriter {
+public:
+    explicit GeoJsonReport(const FormatContext& context)
+        : m_out(context.out), m_buffer(context.out), m_stream(&m_buffer),
+          m_writer(m_stream, context.points.epsg), m_feed(context.points.vertical, context.err) {
+        if (!context.points.epsg && context.err)
+            *context.err << "mv72-host: note: the coordinates are the field book's own, local "
+                            "ones, not longitude and latitude; --crs EPSG:N names their system\n";
+    }
+
+    bool ReadsConversionTexts() const override { return false; }
+
+    void BeginFile(const std::wstring& path) override { m_feed.BeginFile(path); }
+
+    void WriteEntry(const Entry& entry) override {
+        m_feed.Take(entry, [this](const points::Point& point) { m_writer.Add(point); });
+        m_out.Spill();
+    }
+
+    void End() override {
+        m_writer.Finish();
+        m_stream.flush();
+        m_out.Spill();
+    }
+
+private:
+    Output& m_out;
+    OutputBuffer m_buffer;
+    std::ostream m_stream;
+    geojson::GeoJsonWriter m_writer;
+    PointFeed m_feed;
+};
+
+} // namespace
+
+std::unique_ptr<ReportWriter> NewGeoJsonReport(const FormatContext& context) {
+    return std::make_unique<GeoJsonReport>(context);
+}
+
+} // namespace mv72::host

@@ -1,0 +1,101 @@
+#include "reports/PointFeed.h"
+
+#include "kit/Text.h"
+#include "reports/Wording.h"
+
+namespace mv72::host {
+
+namespace {
+
+std::optional<double> Value(const Entry& entry, Field field) {
+    const Slot& slot = entry[field];
+    return slot.present ? std::optional<double>(slot.value) : std::nullopt;
+}
+
+void Text(std::optional<std::string>& to, const Entry& entry, Field field) {
+    const Slot& slot = entry[field];
+    if (!slot.present) {
+        to.reset();
+        return;
+    }
+    if (!to)
+        to.emplace();
+    to->clear();
+    AppendUtf8(*to, slot.text.View());
+}
+
+} // namespace
+
+PointFeed::PointFeed(survey::VerticalAngles vertical, Output* err)
+    : m_solver(vertical), m_err(err) {}
+
+void PointFeed::BeginFile(const std::wstring& path) {
+    m_solver.BeginFile();
+    m_path = Utf8(path);
+    m_station.clear();
+    m_stationPlace.reset();
+}
+
+void PointFeed::Texts(const Entry& entry) {
+    Text(m_point.code, entry, Field::Code);
+    Text(m_point.note, entry, Field::Note);
+    Text(m_point.date, entry, Field::Date);
+}
+
+bool PointFeed::Own(const Entry& entry) {
+    m_point.line = entry.line;
+    m_point.name.clear();
+    AppendUtf8(m_point.name, entry.name.View());
+    const std::optional<double> x = Value(entry, Field::X), y = Value(entry, Field::Y),
+                                z = Value(entry, Field::Z);
+    if (entry.kind == EntryKind::Station) {
+        m_station = m_point.name;
+        m_stationPlace.reset();
+        m_solver.Station({entry.line, m_point.name, x, y, z, Value(entry, Field::InstrumentHeight),
+                          Value(entry, Field::Azimuth)});
+        if (!x || !y)
+            return false;
+        m_stationPlace = points::Position{*x, *y, z};
+        m_point.kind = points::Kind::Station;
+        m_point.place = *m_stationPlace;
+        m_point.station = m_station;
+        m_point.sightFrom.reset();
+        Texts(entry);
+        return true;
+    }
+    if (!x || !y)
+        return false;
+    m_point.kind = points::Kind::Measured;
+    m_point.place = points::Position{*x, *y, z};
+    m_point.station = m_station;
+    m_point.sightFrom = m_stationPlace;
+    Texts(entry);
+    return true;
+}
+
+bool PointFeed::Computed(const Entry& entry) {
+    const survey::Outcome outcome = m_solver.Observation(
+        {entry.line, m_point.name, Value(entry, Field::TargetHeight),
+         Value(entry, Field::HorizontalAngle), Value(entry, Field::VerticalAngle),
+         Value(entry, Field::SlopeDistance), Value(entry, Field::HorizontalDistance),
+         Value(entry, Field::HeightDifference), Value(entry, Field::X), Value(entry, Field::Y),
+         Value(entry, Field::Z)});
+    if (outcome.warning && m_err) {
+        // Names from the field book, shown so that none can change a terminal.
+        std::string line =
+            "mv72-host: warning: " + m_path + ':' + std::to_string(outcome.warning->line) + ": ";
+        AppendShown(line, Wide(outcome.warning->text));
+        *m_err << line << '\n';
+        m_err->Spill();
+    }
+    if (!outcome.point)
+        return false;
+    m_point.kind = points::Kind::Computed;
+    m_point.place = outcome.point->point;
+    m_point.station = outcome.point->station;
+    m_point.sightFrom = outcome.point->from;
+    Texts(entry);
+    return true;
+}
+
+} // namespace mv72::host

@@ -1,0 +1,49 @@
+// The points of the field books as their entries go by, for the formats that draw or list
+// points: stations and points with coordinates from the field book (measured), and the points
+// computed from the stations' observations (survey/Survey.h). A station that cannot be
+// oriented is said once, on standard error.
+#pragma once
+
+#include "console/Output.h"
+#include "model/Entry.h"
+#include "points/Point.h"
+#include "survey/Survey.h"
+
+#include <string>
+
+namespace mv72::host {
+
+class PointFeed {
+public:
+    // Warnings go to `err` when given.
+    PointFeed(survey::VerticalAngles vertical, Output* err);
+
+    void BeginFile(const std::wstring& path);
+    // Calls `use` with each point the entry gives, in order: a station's own place, a point the
+    // field book gave coordinates for, then the point computed from an observation.
+    template <class Use> void Take(const Entry& entry, Use&& use) {
+        if (!entry.IsRecord())
+            return;
+        if (Own(entry))
+            use(static_cast<const points::Point&>(m_point));
+        if (entry.kind == EntryKind::Observation && Computed(entry))
+            use(static_cast<const points::Point&>(m_point));
+    }
+
+private:
+    // Fills m_point with the entry's own point; false when it has none.
+    bool Own(const Entry& entry);
+    // Fills m_point with the point computed from the observation; false when there is none.
+    bool Computed(const Entry& entry);
+    void Texts(const Entry& entry);
+
+    survey::Solver m_solver;
+    Output* m_err;
+    std::string m_path;
+    points::Point m_point;
+    // The current station: its name and place, for the sight lines of measured points.
+    std::string m_station;
+    std::optional<points::Position> m_stationPlace;
+};
+
+} // namespace mv72::host

@@ -1,0 +1,113 @@
+"""The formats of points from mv72-host, on a closed traverse and on the examples, read by tools
+nobody here wrote: GDAL's ogrinfo opens the DXF and the GeoJSON and finds every point where it
+belongs (and the CRS where --crs named one); xmllint finds the SVG well-formed and
+rsvg-convert renders it; the point list puts the traverse's closing point, computed from the
+last station, within a millimetre of where the field book gives it.
+
+Usage: Drawings.py HOST (run from the source folder)"""
+import csv
+import io
+import math
+import subprocess
+import sys
+import tempfile
+from pathlib import Path
+
+HOST = sys.argv[1]
+TRAVERSE = "tests/data/traverse-closed.txt"
+EXAMPLES = ["examples/traverse.txt", "examples/coordinates.txt"]
+
+failures = []
+
+
+def host(work, *arguments):
+    done = subprocess.run([HOST, "--settings", str(work / "none.ini"), "import", *arguments],
+                          capture_output=True, timeout=120)
+    if done.returncode != 0:
+        failures.append(f"{' '.join(arguments)}: status {done.returncode}: {done.stderr!r}")
+    return done
+
+
+def tool(*argv):
+    done = subprocess.run(argv, capture_output=True, text=True, timeout=120)
+    if done.returncode != 0:
+        failures.append(f"{' '.join(argv)}: status {done.returncode}: {done.stderr}")
+    return done.stdout
+
+
+def expect(text, *wanted, where):
+    for what in wanted:
+        if what not in text:
+            failures.append(f"{where} lacks {what!r}")
+
+
+def closing_point(work):
+    """К7, measured by the field book and computed from Ст4, the traverse's last station."""
+    rows = list(csv.DictReader(io.StringIO(host(work, "--format", "points", TRAVERSE)
+                                           .stdout.decode())))
+    k7 = {row["origin"]: row for row in rows if row["name"] == "К7"}
+    if set(k7) != {"measured", "computed"}:
+        failures.append(f"К7 in the point list: {k7}")
+        return
+    off = math.dist([float(k7["measured"][c]) for c in ("northing", "easting", "elevation")],
+                    [float(k7["computed"][c]) for c in ("northing", "easting", "elevation")])
+    if off > 0.001:
+        failures.append(f"the closing point is {off * 1000:.2f} mm off")
+    if k7["computed"]["station"] != "Ст4":
+        failures.append(f"К7 computed from {k7['computed']['station']}")
+
+
+def drawing(work):
+    """15 points: 4 stations, 2 the field book gave, 9 computed; each a POINT and a TEXT, and
+    with sight lines a LINE from the station to each of the 11 observed."""
+    dxf = work / "traverse.dxf"
+    dxf.write_bytes(host(work, "--format", "dxf", "--sight-lines", TRAVERSE).stdout)
+    expect(tool("ogrinfo", "-ro", "-al", "-so", str(dxf)), "Feature Count: 41", where="the DXF")
+    expect(tool("ogrinfo", "-ro", "-al", str(dxf)),
+           "POINT Z (3217.891 5123.456 152.43)", "POINT Z (3352.891 5057.456 150.734)",
+           "Layer (String) = STATIONS", "Text (String) = Ст1 (ПВ)",
+           "LINESTRING Z (3217.891 5123.456 152.43,3137.891 4973.456 150.112)",
+           where="the DXF")
+
+
+def exchange(work):
+    """The same 15 points as features, with and without a coordinate system."""
+    local = work / "traverse.geojson"
+    done = host(work, "--format", "geojson", TRAVERSE)
+    local.write_bytes(done.stdout)
+    expect(done.stderr.decode(), "local", where="standard error without --crs")
+    expect(tool("ogrinfo", "-ro", "-al", "-so", str(local)), "Feature Count: 15",
+           where="the GeoJSON")
+    expect(tool("ogrinfo", "-ro", "-al", str(local)),
+           "POINT Z (3217.891 5123.456 152.43)", "POINT Z (3352.891 5057.456 150.734)",
+           "name (String) = К7", "origin (String) = computed", "station (String) = Ст4",
+           where="the GeoJSON")
+    named = work / "traverse-crs.geojson"
+    named.write_bytes(host(work, "--format", "geojson", "--crs", "EPSG:28404", TRAVERSE).stdout)
+    expect(tool("ogrinfo", "-ro", "-al", "-so", str(named)), "Feature Count: 15",
+           'ID["EPSG",28404]', where="the GeoJSON with --crs")
+
+
+def plan(work):
+    """The plans of the traverse and of the examples, well-formed and rendered."""
+    for name, books in (("traverse", [TRAVERSE]), ("examples", EXAMPLES)):
+        svg = work / f"{name}.svg"
+        svg.write_bytes(host(work, "--format", "svg", *books).stdout)
+        tool("xmllint", "--noout", str(svg))
+        png = work / f"{name}.png"
+        tool("rsvg-convert", "-o", str(png), str(svg))
+        if not png.exists() or png.read_bytes()[:4] != b"\x89PNG":
+            failures.append(f"rsvg-convert made no PNG of the {name} plan")
+
+
+def main():
+    with tempfile.TemporaryDirectory(prefix="mv72-drawings-") as folder:
+        for case in (closing_point, drawing, exchange, plan):
+            case(Path(folder))
+    for failure in failures:
+        print(failure, file=sys.stderr)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
