@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -41,6 +42,10 @@ TEST_P(Decodings, WideAndBackGiveTheSameBytes) {
     const std::wstring wide = Wide(d.bytes);
     EXPECT_EQ(wide, WideOf(d.characters));
     EXPECT_EQ(Utf8(wide), d.bytes);
+    // Well-formed exactly when no byte had to be carried as U+DC80..U+DCFF.
+    const bool escaped = std::any_of(d.characters.begin(), d.characters.end(),
+                                     [](char32_t c) { return c >= 0xDC80 && c <= 0xDCFF; });
+    EXPECT_EQ(IsValidUtf8(d.bytes), !escaped);
 }
 
 INSTANTIATE_TEST_SUITE_P(

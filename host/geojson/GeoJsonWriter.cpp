@@ -6,7 +6,6 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
-#include <algorithm>
 #include <cmath>
 #include <ostream>
 
@@ -16,9 +15,9 @@ namespace {
 using Writer = rapidjson::Writer<rapidjson::StringBuffer>;
 
 // Texts reach the document as valid UTF-8 whatever the field book held; RapidJSON escapes
-// what JSON requires. Plain ASCII, valid as it is, goes straight through.
-void Text(Writer& writer, const std::string& text) {
-    if (std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; })) {
+// what JSON requires. Valid text, nearly all of it, goes straight through.
+void Text(Writer& writer, std::string_view text) {
+    if (IsValidUtf8(text)) {
         writer.String(text.data(), rapidjson::SizeType(text.size()));
         return;
     }
@@ -27,12 +26,16 @@ void Text(Writer& writer, const std::string& text) {
     writer.String(valid.data(), rapidjson::SizeType(valid.size()));
 }
 
-void Property(Writer& writer, const char* key, const std::optional<std::string>& value) {
+void Property(Writer& writer, const char* key, const std::optional<std::string_view>& value) {
     writer.Key(key);
     if (value)
         Text(writer, *value);
     else
         writer.Null();
+}
+
+std::optional<std::string_view> View(const std::optional<std::string>& text) {
+    return text ? std::optional<std::string_view>(*text) : std::nullopt;
 }
 
 } // namespace
@@ -80,13 +83,12 @@ void GeoJsonWriter::Add(const points::Point& p) {
     writer.StartObject();
     writer.Key("name");
     Text(writer, p.name);
-    Property(writer, "code", p.code);
-    Property(writer, "note", p.note);
-    std::optional<std::string> date = p.date;
-    if (date)
-        date = points::IsoDate(*date).value_or(*date);
-    Property(writer, "date", date);
-    Property(writer, "station", p.station.empty() ? std::nullopt : std::optional(p.station));
+    Property(writer, "code", View(p.code));
+    Property(writer, "note", View(p.note));
+    std::optional<std::string> iso = p.date ? points::IsoDate(*p.date) : std::nullopt;
+    Property(writer, "date", iso ? View(iso) : View(p.date));
+    Property(writer, "station",
+             p.station.empty() ? std::nullopt : std::optional<std::string_view>(p.station));
     writer.Key("kind");
     writer.String(p.kind == points::Kind::Station ? "station" : "observation");
     writer.Key("origin");

@@ -87,8 +87,16 @@ Encoded Encode(char* at, std::wstring_view text, bool keepEscapedBytes, const Ch
     return {at, watched};
 }
 
-// Into a string: room for the longest encoding first, then cut to what was written.
+// Into a string: a short text through a buffer of its own, a longer one given room for the
+// longest encoding first and then cut to what was written (making that room writes it all).
 void Encode(std::string& out, std::wstring_view text, bool keepEscapedBytes) {
+    constexpr std::size_t kShort = 64;
+    if (text.size() <= kShort) {
+        char buffer[kShort * kMaxUtf8PerWchar];
+        const char* end = Encode(buffer, text, keepEscapedBytes, {}).end;
+        out.append(buffer, std::size_t(end - buffer));
+        return;
+    }
     const std::size_t start = out.size();
     out.resize(start + kMaxUtf8PerWchar * text.size());
     const char* end = Encode(out.data() + start, text, keepEscapedBytes, {}).end;
@@ -223,6 +231,31 @@ std::wstring Wide(std::string_view utf8) {
         i += std::size_t(1 + extra);
     }
     return out;
+}
+
+bool IsValidUtf8(std::string_view bytes) {
+    const auto* at = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* const end = at + bytes.size();
+    while (at != end) {
+        if (*at < 0x80) {
+            ++at;
+            continue;
+        }
+        const int extra = ContinuationCount(*at);
+        if (extra <= 0 || end - at <= extra)
+            return false;
+        char32_t c = at[0] & (extra == 1 ? 0x1F : extra == 2 ? 0x0F : 0x07);
+        for (int k = 1; k <= extra; ++k) {
+            if ((at[k] & 0xC0) != 0x80)
+                return false;
+            c = (c << 6) | (at[k] & 0x3F);
+        }
+        if ((extra == 2 && c < 0x800) || (extra == 3 && c < 0x10000) || c > 0x10FFFF ||
+            IsSurrogate(c))
+            return false;
+        at += extra + 1;
+    }
+    return true;
 }
 
 std::string Utf8(std::wstring_view text) {

@@ -22,6 +22,10 @@ void AppendUtf8(std::string& out, std::wstring_view text);
 // U+FFFD too.
 void AppendValidUtf8(std::string& out, std::wstring_view text);
 
+// Whether the bytes are well-formed UTF-8 (no overlong form, surrogate or value beyond
+// U+10FFFF).
+bool IsValidUtf8(std::string_view bytes);
+
 // Characters below U+00A0 (ASCII and the C1 controls) that a writer must treat specially, such
 // as those a format escapes: the encoders below tell whether a text holds any.
 class CharSet {
