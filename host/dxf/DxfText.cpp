@@ -1,10 +1,8 @@
 #include "dxf/DxfText.h"
 
-#include "kit/Text.h"
-
 #include <cstdint>
 #include <cstdio>
-#include <vector>
+#include <string_view>
 
 namespace mv72::host::dxf {
 namespace {
@@ -22,24 +20,36 @@ constexpr std::uint16_t kCp1251[128] = {
     0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457, //
 };
 
-// The text's characters as code points: a UTF-16 pair becomes one, a lone surrogate (a byte
-// that was not UTF-8) U+FFFD.
-std::vector<std::uint32_t> Characters(const std::string& utf8) {
-    const std::wstring text = Wide(utf8);
-    std::vector<std::uint32_t> characters;
-    characters.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        std::uint32_t c = static_cast<std::uint32_t>(text[i]);
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() &&
-            static_cast<std::uint32_t>(text[i + 1]) >= 0xDC00 &&
-            static_cast<std::uint32_t>(text[i + 1]) < 0xE000) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<std::uint32_t>(text[++i]) - 0xDC00);
-        } else if (c >= 0xD800 && c < 0xE000) {
-            c = 0xFFFD;
+// Calls `use` with each character of the text, decoded in place: a byte that starts no
+// well-formed UTF-8 character (a file name's stray byte, say) stands for U+FFFD, and decoding
+// goes on with the next byte.
+template <class Use> void ForEachCharacter(std::string_view utf8, Use&& use) {
+    const auto* at = reinterpret_cast<const unsigned char*>(utf8.data());
+    const auto* const end = at + utf8.size();
+    while (at != end) {
+        const unsigned lead = *at;
+        if (lead < 0x80) {
+            if (!use(std::uint32_t(lead), at + 1))
+                return;
+            ++at;
+            continue;
         }
-        characters.push_back(c);
+        const int extra = lead >= 0xC2 && lead < 0xE0   ? 1
+                          : lead >= 0xE0 && lead < 0xF0 ? 2
+                          : lead >= 0xF0 && lead < 0xF5 ? 3
+                                                        : 0;
+        std::uint32_t c = lead & (extra == 1 ? 0x1F : extra == 2 ? 0x0F : 0x07);
+        int k = 0;
+        for (; k < extra && end - at > k + 1 && (at[k + 1] & 0xC0) == 0x80; ++k)
+            c = (c << 6) | (at[k + 1] & 0x3Fu);
+        const bool whole = extra > 0 && k == extra && !(extra == 2 && c < 0x800) &&
+                           !(extra == 3 && (c < 0x10000 || c > 0x10FFFF)) &&
+                           !(c >= 0xD800 && c < 0xE000);
+        const int length = whole ? extra + 1 : 1;
+        if (!use(whole ? c : 0xFFFDu, at + length))
+            return;
+        at += length;
     }
-    return characters;
 }
 
 // The code page's byte for a character, or 0.
@@ -61,20 +71,22 @@ constexpr const char* kLatin[32] = {"A",  "B",  "V",  "G",    "D", "E", "ZH", "Z
 
 } // namespace
 
-std::string TextValue(const std::string& utf8) {
-    const std::vector<std::uint32_t> text = Characters(utf8);
-    const auto next = [&text](std::size_t i, std::size_t ahead) {
-        return i + ahead < text.size() ? text[i + ahead] : 0;
+void AppendTextValue(std::string& out, std::string_view utf8) {
+    const std::size_t start = out.size();
+    const char* const end = utf8.data() + utf8.size();
+    // What follows a character, as bytes: the marks looked for after one are all ASCII.
+    const auto ahead = [end](const unsigned char* after, std::size_t n) {
+        return end - reinterpret_cast<const char*>(after) > std::ptrdiff_t(n) ? after[n] : 0;
     };
-    std::string out;
-    for (std::size_t i = 0; i < text.size() && out.size() < 250; ++i) {
-        const std::uint32_t c = text[i];
+    ForEachCharacter(utf8, [&](std::uint32_t c, const unsigned char* after) {
+        if (out.size() - start >= 250)
+            return false;
         // Only "%%" starts a control code and only \U+ or \M+ an escape: such a start is
         // written as its own escape, anything else as it is.
-        const bool controlCode = c == '%' && next(i, 1) == '%';
-        const bool escape =
-            c == '\\' && next(i, 2) == '+' &&
-            (next(i, 1) == 'U' || next(i, 1) == 'u' || next(i, 1) == 'M' || next(i, 1) == 'm');
+        const bool controlCode = c == '%' && ahead(after, 0) == '%';
+        const unsigned char letter = ahead(after, 0);
+        const bool escape = c == '\\' && ahead(after, 1) == '+' &&
+                            (letter == 'U' || letter == 'u' || letter == 'M' || letter == 'm');
         if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0)) {
             out += ' ';
         } else if (controlCode) {
@@ -88,13 +100,19 @@ std::string TextValue(const std::string& utf8) {
             std::snprintf(code, sizeof code, "\\U+%04X", static_cast<unsigned>(c));
             out += code;
         }
-    }
+        return true;
+    });
+}
+
+std::string TextValue(std::string_view utf8) {
+    std::string out;
+    AppendTextValue(out, utf8);
     return out;
 }
 
-std::string LayerName(const std::string& utf8) {
+std::string LayerName(std::string_view utf8) {
     std::string out;
-    for (std::uint32_t c : Characters(utf8)) {
+    ForEachCharacter(utf8, [&out](std::uint32_t c, const unsigned char*) {
         if (c >= 'a' && c <= 'z')
             c -= 'a' - 'A';
         if (c >= 0x0430 && c <= 0x044F) // а to я
@@ -107,7 +125,8 @@ std::string LayerName(const std::string& utf8) {
             out += 'E';
         else
             out += '_';
-    }
+        return out.size() < 31;
+    });
     if (out.size() > 31)
         out.resize(31);
     return out;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace mv72::host::dxf {
 
@@ -13,11 +14,12 @@ inline constexpr const char* kCodePage = "ANSI_1251";
 // end or break the value, become spaces. No field book text reads as a control code or an
 // escape: a % before another % is written %%% (%%u stays %%u), a \ before U+ or M+ as
 // \U+005C. At most 250 bytes, within R12's limit for a string.
-std::string TextValue(const std::string& utf8);
+std::string TextValue(std::string_view utf8);
+void AppendTextValue(std::string& out, std::string_view utf8);
 
 // A layer name R12 accepts, made of a point code: Cyrillic letters spelt in Latin ones
 // (Ж as ZH, Щ as SHCH, Ъ and Ь left out), letters upper-cased, digits, $, - and _ kept,
 // anything else _, at most 31 characters. Empty when nothing is left.
-std::string LayerName(const std::string& utf8);
+std::string LayerName(std::string_view utf8);
 
 } // namespace mv72::host::dxf

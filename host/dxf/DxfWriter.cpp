@@ -4,6 +4,7 @@
 #include "dxf/DxfText.h"
 
 #include <algorithm>
+#include <optional>
 #include <cmath>
 #include <ostream>
 #include <string_view>
@@ -38,11 +39,28 @@ struct Group {
     Group& operator()(int code, int value) { return (*this)(code, std::to_string(value)); }
 };
 
-// Coordinates 10/20/30 (or 11/21/31 with base 11).
-void Place(Group& g, int base, double x, double y, const std::optional<double>& z) {
-    g(base, x)(base + 10, y);
-    if (z)
-        g(base + 20, *z);
+// A number's shortest text, written once however often a point repeats it.
+struct NumberText {
+    char text[kNumberRoom];
+    std::size_t size = 0;
+    explicit NumberText(double value) : size(std::size_t(PutNumber(text, value) - text)) {}
+    std::string_view View() const { return {text, size}; }
+};
+
+// A place's coordinates as the groups 10/20/30 (or 11/21/31 with base 11) write them.
+struct PlaceText {
+    NumberText x, y;
+    std::optional<NumberText> z;
+    PlaceText(double east, double north, const std::optional<double>& height) : x(east), y(north) {
+        if (height)
+            z.emplace(*height);
+    }
+};
+
+void Place(Group& g, int base, const PlaceText& place) {
+    g(base, place.x.View())(base + 10, place.y.View());
+    if (place.z)
+        g(base + 20, place.z->View());
 }
 
 bool Finite(const points::Position& p) {
@@ -58,9 +76,9 @@ constexpr int kCodeColours[] = {2, 3, 4, 5, 6, 30, 140, 210};
 } // namespace
 
 DxfWriter::DxfWriter(std::ostream& out, std::iostream& scratch, const Options& options)
-    : out_(out), scratch_(scratch), options_(options) {}
+    : out_(out), scratch_(scratch), options_(options), textHeight_(Number(options.textHeight)) {}
 
-std::string DxfWriter::Layer(const points::Point& p) {
+std::string_view DxfWriter::Layer(const points::Point& p) {
     if (p.kind == points::Kind::Station)
         return kStationLayer;
     if (!p.code)
@@ -69,25 +87,25 @@ std::string DxfWriter::Layer(const points::Point& p) {
     const auto known = layerOfCode_.find(*p.code);
     if (known != layerOfCode_.end())
         return known->second;
-    const std::string layer = NewLayer(*p.code);
+    const std::string_view layer = NewLayer(*p.code);
     if (layerOfCode_.size() < 2 * kMaxCodeLayers)
         layerOfCode_.emplace(*p.code, layer);
     return layer;
 }
 
-std::string DxfWriter::NewLayer(const std::string& code) {
+std::string_view DxfWriter::NewLayer(const std::string& code) {
     const std::string name = LayerName(code);
     if (name.empty())
         return kPointLayer;
     // A code spelt as a fixed layer's name shares that layer.
-    if (name == kStationLayer || name == kPointLayer || name == kSightLineLayer || name == "0")
-        return name;
-    if (codeLayers_.count(name))
-        return name;
+    for (const char* fixed : {kStationLayer, kPointLayer, kSightLineLayer, "0"})
+        if (name == fixed)
+            return fixed;
+    if (const auto known = codeLayers_.find(name); known != codeLayers_.end())
+        return *known;
     if (codeLayers_.size() >= kMaxCodeLayers)
         return kPointLayer;
-    codeLayers_.insert(name);
-    return name;
+    return *codeLayers_.insert(name).first;
 }
 
 void DxfWriter::Extend(double x, double y, double z) {
@@ -102,28 +120,34 @@ void DxfWriter::Extend(double x, double y, double z) {
 void DxfWriter::Add(const points::Point& p) {
     if (!Finite(p.place))
         return;
-    const std::string layer = Layer(p);
+    const std::string_view layer = Layer(p);
     // East is the drawing's X, north its Y.
     const double x = p.place.y, y = p.place.x;
     Extend(x, y, p.place.z.value_or(0));
+    const PlaceText place(x, y, p.place.z);
 
     entities_.clear();
     Group g{entities_};
     if (options_.sightLines && p.kind != points::Kind::Station && p.sightFrom &&
         Finite(*p.sightFrom)) {
         g(0, "LINE")(8, kSightLineLayer);
-        Place(g, 10, p.sightFrom->y, p.sightFrom->x, p.sightFrom->z);
-        Place(g, 11, x, y, p.place.z);
+        Place(g, 10, PlaceText(p.sightFrom->y, p.sightFrom->x, p.sightFrom->z));
+        Place(g, 11, place);
     }
     g(0, "POINT")(8, layer);
-    Place(g, 10, x, y, p.place.z);
-    std::string label = p.name;
+    Place(g, 10, place);
+    label_.assign(p.name);
     if (p.code && !p.code->empty())
-        label += " (" + *p.code + ")";
+        label_.append(" (").append(*p.code).append(")");
     const double offset = options_.textHeight * 0.5;
     g(0, "TEXT")(8, layer);
-    Place(g, 10, x + offset, y + offset, p.place.z);
-    g(40, options_.textHeight)(1, TextValue(label));
+    PlaceText labelPlace(x + offset, y + offset, std::nullopt);
+    labelPlace.z = place.z;
+    Place(g, 10, labelPlace);
+    g(40, textHeight_);
+    g.Code(1);
+    AppendTextValue(entities_, label_);
+    entities_ += "\r\n";
     scratch_.Write(entities_);
 }
 

@@ -21,6 +21,7 @@
 #include <set>
 #include <unordered_map>
 #include <string>
+#include <string_view>
 
 namespace mv72::host::dxf {
 
@@ -46,8 +47,8 @@ public:
     void Finish();
 
 private:
-    std::string Layer(const points::Point& point);
-    std::string NewLayer(const std::string& code);
+    std::string_view Layer(const points::Point& point);
+    std::string_view NewLayer(const std::string& code);
     void Extend(double x, double y, double z);
     void WriteHeader();
     void WriteTables();
@@ -56,8 +57,10 @@ private:
     points::Scratch scratch_;
     Options options_;
     std::set<std::string> codeLayers_;
-    std::unordered_map<std::string, std::string> layerOfCode_; // at most 2 kMaxCodeLayers
-    std::string entities_;                                     // one point's, reused
+    // Names in codeLayers_ or the fixed ones; at most 2 kMaxCodeLayers codes.
+    std::unordered_map<std::string, std::string_view> layerOfCode_;
+    std::string entities_, label_; // one point's, reused
+    std::string textHeight_;       // as written
     double min_[3] = {0, 0, 0}, max_[3] = {0, 0, 0};
     bool empty_ = true;
     bool finished_ = false;

@@ -4,6 +4,7 @@
 #include <istream>
 #include <ostream>
 #include <stdexcept>
+#include <vector>
 
 namespace mv72::host::points {
 
@@ -30,11 +31,11 @@ bool Scratch::Read(char* bytes, std::size_t count) {
 
 void Scratch::CopyTo(std::ostream& out, const std::string& what) {
     Rewind();
-    char buffer[4096];
+    std::vector<char> buffer(std::size_t(1) << 16);
     std::size_t left = size_;
     while (left > 0 && stream_) {
-        stream_.read(buffer, std::streamsize(std::min(left, sizeof buffer)));
-        out.write(buffer, stream_.gcount());
+        stream_.read(buffer.data(), std::streamsize(std::min(left, buffer.size())));
+        out.write(buffer.data(), stream_.gcount());
         left -= std::size_t(stream_.gcount());
     }
     if (left > 0)

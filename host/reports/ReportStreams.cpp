@@ -8,13 +8,18 @@
 namespace mv72::host {
 
 OutputBuffer::int_type OutputBuffer::overflow(int_type c) {
-    if (!traits_type::eq_int_type(c, traits_type::eof()))
+    if (!traits_type::eq_int_type(c, traits_type::eof())) {
         m_out << traits_type::to_char_type(c);
+        m_out.Spill();
+    }
     return traits_type::not_eof(c);
 }
 
 std::streamsize OutputBuffer::xsputn(const char* text, std::streamsize count) {
+    // Spilt as it grows: a document copied back from its scratch file in one go would
+    // otherwise gather whole in memory.
     m_out << std::string_view(text, std::size_t(count));
+    m_out.Spill();
     return count;
 }
 
