@@ -1,14 +1,12 @@
 #include "landxml/LandXmlWriter.h"
 
 #include "kit/Text.h"
-
-#include <string>
 #include "landxml/XmlText.h"
 #include "points/FieldDate.h"
 
-#include <algorithm>
 #include <cmath>
 #include <ostream>
+#include <string>
 
 namespace mv72::host::landxml {
 namespace {
@@ -130,7 +128,7 @@ void LandXmlWriter::Observation(const ObservationData& o) {
     e.Put(">\n        <TargetPoint");
     AddText(e, "name", o.name);
     if (hasPoint)
-        AddText(e, "pntRef", PointName(o.name));
+        AddPointName(e, "pntRef", o.name);
     AddText(e, "code", o.code);
     AddText(e, "desc", o.note);
     e.Put("/>\n      </RawObservation>\n");
@@ -140,10 +138,12 @@ void LandXmlWriter::Observation(const ObservationData& o) {
 void LandXmlWriter::ComputedPoint(const ComputedPointData& c) {
     if (!inFile_)
         return;
-    const std::optional<std::string> desc =
-        "computed from station " + c.station + (c.note ? ": " + *c.note : std::string());
+    std::string& desc = computedDesc_;
+    (desc = "computed from station ") += c.station;
+    if (c.note)
+        (desc += ": ") += *c.note;
     const std::optional<double> x = c.x, y = c.y;
-    AddPoint(Point{c.line, c.name, x, y, c.z, c.code, c.date, desc});
+    AddPoint(Point{c.line, c.name, x, y, c.z, c.code, c.date, std::string_view(desc)});
 }
 
 void LandXmlWriter::Refused(int line, const std::string& text, const std::string& what) {
@@ -162,6 +162,7 @@ void LandXmlWriter::EndFile() {
         scratch_.Clear();
     }
     groupNames_.clear();
+    groupHashes_.clear();
     inFile_ = false;
 }
 
@@ -192,12 +193,14 @@ bool LandXmlWriter::AddPoint(const Point& p) {
     const bool height = Usable(p.z, "z", p.line);
     TextBuilder& text = point_;
     text.Clear();
-    if (groupNames_.size() == kGroupSize ||
-        std::find(groupNames_.begin(), groupNames_.end(), p.name) != groupNames_.end()) {
+    const std::size_t hash = std::hash<std::string_view>()(p.name);
+    if (groupNames_.size() == kGroupSize || InGroup(p.name, hash)) {
         text.Put(kGroupBreak);
         groupNames_.clear();
+        groupHashes_.clear();
     }
     groupNames_.emplace_back(p.name);
+    groupHashes_.push_back(hash);
     text.Put("    <CgPoint");
     AddPointAttributes(text, p, true, false, true);
     text.Put('>');
@@ -213,18 +216,34 @@ bool LandXmlWriter::AddPoint(const Point& p) {
     return true;
 }
 
-std::string LandXmlWriter::PointName(std::string_view name) const {
-    std::string point(name);
-    if (severalFiles_)
-        (point += '@') += std::to_string(files_);
-    return point;
+bool LandXmlWriter::InGroup(std::string_view name, std::size_t hash) const {
+    for (std::size_t i = 0; i < groupHashes_.size(); ++i)
+        if (groupHashes_[i] == hash && groupNames_[i] == name)
+            return true;
+    return false;
+}
+
+void LandXmlWriter::AddPointName(TextBuilder& to, std::string_view attribute,
+                                 std::string_view name) const {
+    to.Put(' ');
+    to.Put(attribute);
+    to.Put("=\"");
+    PutEscaped(to, name);
+    if (severalFiles_) {
+        to.Put('@');
+        to.PutInt(files_);
+    }
+    to.Put('"');
 }
 
 void LandXmlWriter::AddPointAttributes(TextBuilder& to, const Point& p, bool cgPoint,
                                        bool reference, bool comment) {
-    AddText(to, "name", cgPoint ? PointName(p.name) : p.name);
+    if (cgPoint)
+        AddPointName(to, "name", p.name);
+    else
+        AddText(to, "name", p.name);
     if (reference)
-        AddText(to, "pntRef", PointName(p.name));
+        AddPointName(to, "pntRef", p.name);
     AddText(to, "code", p.code);
     AddText(to, "desc", p.note);
     AddTimeStamp(to, p.date, p.line, comment);

@@ -60,10 +60,10 @@ struct ObservationData {
 // A point computed from a station's observation.
 struct ComputedPointData {
     int line = 0;
-    std::string name, station;
+    std::string_view name, station;
     double x = 0, y = 0;
     std::optional<double> z;
-    std::optional<std::string> code, date, note;
+    std::optional<std::string_view> code, date, note;
 };
 
 class LandXmlWriter {
@@ -101,8 +101,10 @@ private:
     void Comment(int line, const std::string& text);
     // Writes the point to the scratch stream when it has a northing and an easting.
     bool AddPoint(const Point& point);
-    // The name of the point's CgPoint in this document.
-    std::string PointName(std::string_view name) const;
+    // Whether the current CgPoints group has a point of that name.
+    bool InGroup(std::string_view name, std::size_t hash) const;
+    // ` attribute="NAME"`, NAME being the name of the point's CgPoint in this document.
+    void AddPointName(TextBuilder& to, std::string_view attribute, std::string_view name) const;
     // Attributes name (the CgPoint's own for `cgPoint`, else the field book's), pntRef (a
     // reference to its CgPoint), code, desc and timeStamp of a point element; `comment`
     // reports a date that is no date.
@@ -120,9 +122,12 @@ private:
     std::ostream& out_;
     // Reused for every element, so that writing one allocates nothing.
     TextBuilder element_, attributes_, point_;
+    std::string computedDesc_;
     points::Scratch scratch_;
-    std::string path_;                    // of the file begun last
-    std::vector<std::string> groupNames_; // names in the current CgPoints group
+    std::string path_; // of the file begun last
+    // The names in the current CgPoints group, and their hashes, compared first.
+    std::vector<std::string> groupNames_;
+    std::vector<std::size_t> groupHashes_;
     bool inFile_ = false;
     bool inSetup_ = false;
     bool finished_ = false;

@@ -88,6 +88,10 @@ void PutEscaped(TextBuilder& out, std::string_view utf8) {
             ++at;
             continue;
         }
+        if (c >= 0xC2 && c <= 0xDF && end - at >= 2 && (at[1] & 0xC0) == 0x80) {
+            at += 2; // Cyrillic and the rest of the two-byte forms: the common case
+            continue;
+        }
         if (c >= 0x80) {
             const std::size_t length = SequenceLength(at, end);
             const bool nonCharacter =
