@@ -52,7 +52,7 @@ public:
           m_scratch("the points' scratch file"),
           m_writer(m_stream, m_scratch.Stream(),
                    landxml::Stamp{context.stamp.date, context.stamp.time}, context.files > 1),
-          m_feed(context.points.vertical, context.err) {}
+          m_feed(context.points.vertical, context.err), m_vertical(context.points.vertical) {}
 
     bool ReadsConversionTexts() const override { return false; }
 
@@ -75,7 +75,7 @@ public:
         else if (entry.kind == EntryKind::Observation)
             m_writer.Observation(
                 {entry.line, m_texts.Name(entry), Value(entry, Field::TargetHeight),
-                 Value(entry, Field::HorizontalAngle), Value(entry, Field::VerticalAngle),
+                 Value(entry, Field::HorizontalAngle), ZenithAngle(entry),
                  Value(entry, Field::SlopeDistance), Value(entry, Field::HorizontalDistance),
                  Value(entry, Field::HeightDifference), Value(entry, Field::X),
                  Value(entry, Field::Y), Value(entry, Field::Z), m_texts.Of(entry, Field::Code),
@@ -97,6 +97,15 @@ public:
     }
 
 private:
+    // The document holds zenith angles; --vertical elevation reads the field book's as
+    // elevations above the horizon.
+    std::optional<double> ZenithAngle(const Entry& entry) const {
+        const std::optional<double> angle = Value(entry, Field::VerticalAngle);
+        if (angle && m_vertical == survey::VerticalAngles::Elevation)
+            return 90.0 - *angle;
+        return angle;
+    }
+
     Output& m_out;
     OutputBuffer m_buffer;
     std::ostream m_stream;
@@ -104,6 +113,7 @@ private:
     landxml::LandXmlWriter m_writer;
     Texts m_texts;
     PointFeed m_feed;
+    survey::VerticalAngles m_vertical;
 };
 
 } // namespace

@@ -2,7 +2,8 @@
 nobody here wrote: GDAL's ogrinfo opens the DXF and the GeoJSON and finds every point where it
 belongs (and the CRS where --crs named one); xmllint finds the SVG well-formed and
 rsvg-convert renders it; the point list puts the traverse's closing point, computed from the
-last station, within a millimetre of where the field book gives it.
+last station, within a millimetre of where the field book gives it; LandXML's zenith angles
+follow --vertical.
 
 Usage: Drawings.py HOST (run from the source folder)"""
 import csv
@@ -12,6 +13,7 @@ import subprocess
 import sys
 import tempfile
 from pathlib import Path
+from xml.etree import ElementTree
 
 HOST = sys.argv[1]
 TRAVERSE = "tests/data/traverse-closed.txt"
@@ -100,9 +102,25 @@ def plan(work):
             failures.append(f"rsvg-convert made no PNG of the {name} plan")
 
 
+def zenith_angles(work):
+    """Read as elevations (--vertical elevation), the field book's vertical angles go into the
+    LandXML document as the zenith angles they make: 90° less the elevation."""
+    angles = {}
+    for vertical in ("zenith", "elevation"):
+        document = ElementTree.fromstring(
+            host(work, "--format", "landxml", "--vertical", vertical, TRAVERSE).stdout)
+        angles[vertical] = [float(o.get("zenithAngle")) for o in document.iter(
+            "{http://www.landxml.org/schema/LandXML-1.2}RawObservation") if o.get("zenithAngle")]
+    if not angles["zenith"] or len(angles["zenith"]) != len(angles["elevation"]):
+        failures.append(f"zenith angles: {angles}")
+    for read, made in zip(angles["zenith"], angles["elevation"]):
+        if abs(made - (90 - read)) > 1e-9:
+            failures.append(f"a vertical angle of {read} read as an elevation gave {made}")
+
+
 def main():
     with tempfile.TemporaryDirectory(prefix="mv72-drawings-") as folder:
-        for case in (closing_point, drawing, exchange, plan):
+        for case in (closing_point, drawing, exchange, plan, zenith_angles):
             case(Path(folder))
     for failure in failures:
         print(failure, file=sys.stderr)
