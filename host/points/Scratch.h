@@ -7,12 +7,13 @@
 #include <iosfwd>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace mv72::host::points {
 
 class Scratch {
 public:
-    explicit Scratch(std::iostream& stream) : stream_(stream) {}
+    explicit Scratch(std::iostream& stream);
     Scratch(const Scratch&) = delete;
     Scratch& operator=(const Scratch&) = delete;
 
@@ -31,9 +32,18 @@ public:
     void Clear();
 
 private:
+    // Small pieces gather here and go to the stream, and come back from it, a block at a time:
+    // a stream call per piece costs more than the piece.
+    void Flush();
+    void Fill();
+
     std::iostream& stream_;
-    std::size_t size_ = 0;
-    std::size_t read_ = 0;
+    std::vector<char> block_;
+    std::size_t pending_ = 0;      // written bytes in block_ not yet in the stream
+    std::size_t at_ = 0, end_ = 0; // read bytes in block_ not yet handed out
+    std::size_t size_ = 0;         // bytes written
+    std::size_t read_ = 0;         // bytes handed out
+    std::size_t fetched_ = 0;      // bytes read from the stream
 };
 
 } // namespace mv72::host::points
