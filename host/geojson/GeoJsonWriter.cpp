@@ -1,37 +1,114 @@
 #include "geojson/GeoJsonWriter.h"
 
 #include "kit/Text.h"
+#include "kit/TextBuilder.h"
 #include "points/FieldDate.h"
 
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
+#include <rapidjson/internal/dtoa.h>
 
 #include <cmath>
 #include <ostream>
+#include <string>
 
 namespace mv72::host::geojson {
 namespace {
 
-using Writer = rapidjson::Writer<rapidjson::StringBuffer>;
-
-// Texts reach the document as valid UTF-8 whatever the field book held; RapidJSON escapes
-// what JSON requires. Valid text, nearly all of it, goes straight through.
-void Text(Writer& writer, std::string_view text) {
-    if (IsValidUtf8(text)) {
-        writer.String(text.data(), rapidjson::SizeType(text.size()));
-        return;
-    }
-    std::string valid;
-    AppendValidUtf8(valid, Wide(text));
-    writer.String(valid.data(), rapidjson::SizeType(valid.size()));
+// The length of the well-formed UTF-8 sequence that starts at `at`, or 0.
+std::size_t SequenceLength(const unsigned char* at, const unsigned char* end) {
+    const unsigned char lead = *at;
+    if (lead >= 0xC2 && lead <= 0xDF && end - at >= 2 && (at[1] & 0xC0) == 0x80)
+        return 2; // Cyrillic, the common case, in one step
+    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    if (std::size_t(end - at) < length ||
+        !IsValidUtf8(std::string_view(reinterpret_cast<const char*>(at), length)))
+        return 0;
+    return length;
 }
 
-void Property(Writer& writer, const char* key, const std::optional<std::string_view>& value) {
-    writer.Key(key);
+// A JSON string as RapidJSON's writer puts it (the same escapes, so the same bytes), written
+// at a pointer: a feature has half a dozen texts. False, with nothing written, where the text
+// is no valid UTF-8.
+bool PutValidString(TextBuilder& out, std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    const std::size_t start = out.Size();
+    out.Put('"');
+    const auto* run = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* const end = run + text.size();
+    const auto flush = [&](const unsigned char* upTo) {
+        out.Put(std::string_view(reinterpret_cast<const char*>(run), std::size_t(upTo - run)));
+    };
+    for (const unsigned char* at = run; at != end;) {
+        const unsigned char c = *at;
+        if (c >= 0x80) {
+            const std::size_t length = SequenceLength(at, end);
+            if (length == 0) {
+                out.Cut(start);
+                return false;
+            }
+            at += length;
+            continue;
+        }
+        if (c >= 0x20 && c != '"' && c != '\\') {
+            ++at;
+            continue;
+        }
+        flush(at);
+        switch (c) {
+        case '"':
+            out.Put("\\\"");
+            break;
+        case '\\':
+            out.Put("\\\\");
+            break;
+        case '\b':
+            out.Put("\\b");
+            break;
+        case '\t':
+            out.Put("\\t");
+            break;
+        case '\n':
+            out.Put("\\n");
+            break;
+        case '\f':
+            out.Put("\\f");
+            break;
+        case '\r':
+            out.Put("\\r");
+            break;
+        default:
+            out.Put("\\u00");
+            out.Put(kHex[c >> 4]);
+            out.Put(kHex[c & 15]);
+        }
+        run = ++at;
+    }
+    flush(end);
+    out.Put('"');
+    return true;
+}
+
+// Texts reach the document as valid UTF-8 whatever the field book held.
+void PutString(TextBuilder& out, std::string_view text) {
+    if (PutValidString(out, text))
+        return;
+    std::string valid;
+    AppendValidUtf8(valid, Wide(text));
+    PutValidString(out, valid);
+}
+
+void PutProperty(TextBuilder& out, std::string_view key,
+                 const std::optional<std::string_view>& value) {
+    out.Put(key);
     if (value)
-        Text(writer, *value);
+        PutString(out, *value);
     else
-        writer.Null();
+        out.Put("null");
+}
+
+// As RapidJSON writes a double: the same digits, so the same bytes.
+void PutDouble(TextBuilder& out, double value) {
+    char* const at = out.Room(32);
+    out.Advance(rapidjson::internal::dtoa(value, at));
 }
 
 std::optional<std::string_view> View(const std::optional<std::string>& text) {
@@ -40,12 +117,10 @@ std::optional<std::string_view> View(const std::optional<std::string>& text) {
 
 } // namespace
 
-// One feature's text and its writer, kept from one feature to the next.
+// One feature's text, kept from one feature to the next.
 struct GeoJsonWriter::Buffers {
-    rapidjson::StringBuffer text;
-    Writer writer{text};
+    TextBuilder text;
 };
-
 GeoJsonWriter::~GeoJsonWriter() = default;
 
 GeoJsonWriter::GeoJsonWriter(std::ostream& out, std::optional<int> epsg)
@@ -60,43 +135,30 @@ GeoJsonWriter::GeoJsonWriter(std::ostream& out, std::optional<int> epsg)
 void GeoJsonWriter::Add(const points::Point& p) {
     if (!std::isfinite(p.place.x) || !std::isfinite(p.place.y))
         return;
-    rapidjson::StringBuffer& buffer = buffers_->text;
-    buffer.Clear();
-    Writer& writer = buffers_->writer;
-    writer.Reset(buffer);
-    writer.StartObject();
-    writer.Key("type");
-    writer.String("Feature");
-    writer.Key("geometry");
-    writer.StartObject();
-    writer.Key("type");
-    writer.String("Point");
-    writer.Key("coordinates");
-    writer.StartArray();
-    writer.Double(p.place.y);
-    writer.Double(p.place.x);
-    if (p.place.z && std::isfinite(*p.place.z))
-        writer.Double(*p.place.z);
-    writer.EndArray();
-    writer.EndObject();
-    writer.Key("properties");
-    writer.StartObject();
-    writer.Key("name");
-    Text(writer, p.name);
-    Property(writer, "code", View(p.code));
-    Property(writer, "note", View(p.note));
+    TextBuilder& out = buffers_->text;
+    out.Clear();
+    out.Put(first_ ? "\n" : ",\n");
+    out.Put("{\"type\":\"Feature\",\"geometry\":{\"type\":\"Point\",\"coordinates\":[");
+    PutDouble(out, p.place.y);
+    out.Put(',');
+    PutDouble(out, p.place.x);
+    if (p.place.z && std::isfinite(*p.place.z)) {
+        out.Put(',');
+        PutDouble(out, *p.place.z);
+    }
+    out.Put("]},\"properties\":{\"name\":");
+    PutString(out, p.name);
+    PutProperty(out, ",\"code\":", View(p.code));
+    PutProperty(out, ",\"note\":", View(p.note));
     std::optional<std::string> iso = p.date ? points::IsoDate(*p.date) : std::nullopt;
-    Property(writer, "date", iso ? View(iso) : View(p.date));
-    Property(writer, "station",
-             p.station.empty() ? std::nullopt : std::optional<std::string_view>(p.station));
-    writer.Key("kind");
-    writer.String(p.kind == points::Kind::Station ? "station" : "observation");
-    writer.Key("origin");
-    writer.String(p.kind == points::Kind::Computed ? "computed" : "measured");
-    writer.EndObject();
-    writer.EndObject();
-    out_ << (first_ ? "\n" : ",\n");
-    out_.write(buffer.GetString(), std::streamsize(buffer.GetSize()));
+    PutProperty(out, ",\"date\":", iso ? View(iso) : View(p.date));
+    PutProperty(out, ",\"station\":",
+                p.station.empty() ? std::nullopt : std::optional<std::string_view>(p.station));
+    out.Put(p.kind == points::Kind::Station ? ",\"kind\":\"station\""
+                                            : ",\"kind\":\"observation\"");
+    out.Put(p.kind == points::Kind::Computed ? ",\"origin\":\"computed\"}}"
+                                             : ",\"origin\":\"measured\"}}");
+    out_.write(out.View().data(), std::streamsize(out.Size()));
     first_ = false;
 }
 

@@ -3,8 +3,12 @@
 #include "SamplePoints.h"
 #include "geojson/GeoJsonWriter.h"
 
+#include "kit/Text.h"
+
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 #include <cmath>
 #include <limits>
@@ -87,6 +91,40 @@ TEST(GeoJsonWriter, TextsRoundTrip) {
     EXPECT_EQ(Str(features[5]["properties"]["note"]), "tab\there");
     EXPECT_EQ(Str(features[6]["properties"]["name"]), "50% \\U+0041");
     EXPECT_EQ(Str(features[0]["properties"]["note"]), "bell\x07 \"q\" \\ bad\xEF\xBF\xBD");
+}
+
+// Every escape, each UTF-8 form and each malformed one, byte for byte as RapidJSON's own
+// writer puts the text (made valid first): the writer escapes by hand for speed.
+TEST(GeoJsonWriter, TextsWrittenAsRapidJsonWritesThem) {
+    std::string controls;
+    for (char c = 1; c < 0x20; ++c)
+        controls += c;
+    const std::string texts[] = {
+        controls + "\x7F",
+        "\"quoted\" \\ back/slash",
+        "Ст1 \xE2\x82\xAC \xF0\x9F\x98\x80 \xEF\xBF\xBF",
+        "truncated \xD0",
+        "overlong \xC0\xAF \xE0\x80\xAF",
+        "surrogate \xED\xA0\x80 beyond \xF4\x90\x80\x80 \xF5\x80",
+        "lone \x80\xBF continuation",
+        std::string("nul \0 inside", 12),
+    };
+    for (const std::string& text : texts) {
+        std::vector<points::Point> points = test::SamplePoints();
+        points.resize(1);
+        points[0].note = text;
+        const std::string document = Write(points, std::nullopt);
+        const std::size_t from = document.find("\"note\":") + 7;
+        const std::size_t to = document.find(",\"date\":", from);
+        ASSERT_NE(to, std::string::npos) << document;
+
+        std::string valid;
+        AppendValidUtf8(valid, Wide(text));
+        rapidjson::StringBuffer expected;
+        rapidjson::Writer<rapidjson::StringBuffer> writer(expected);
+        writer.String(valid.data(), rapidjson::SizeType(valid.size()));
+        EXPECT_EQ(document.substr(from, to - from), expected.GetString()) << text;
+    }
 }
 
 TEST(GeoJsonWriter, CrsMemberGdalReads) {
