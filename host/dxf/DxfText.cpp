@@ -1,7 +1,9 @@
 #include "dxf/DxfText.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 
 namespace mv72::host::dxf {
@@ -71,16 +73,25 @@ constexpr const char* kLatin[32] = {"A",  "B",  "V",  "G",    "D", "E", "ZH", "Z
 
 } // namespace
 
-void AppendTextValue(std::string& out, std::string_view utf8) {
-    const std::size_t start = out.size();
+void PutTextValue(TextBuilder& out, std::string_view utf8) {
+    const std::size_t start = out.Size();
     const char* const end = utf8.data() + utf8.size();
     // What follows a character, as bytes: the marks looked for after one are all ASCII.
     const auto ahead = [end](const unsigned char* after, std::size_t n) {
         return end - reinterpret_cast<const char*>(after) > std::ptrdiff_t(n) ? after[n] : 0;
     };
     ForEachCharacter(utf8, [&](std::uint32_t c, const unsigned char* after) {
-        if (out.size() - start >= 250)
+        if (out.Size() - start >= 250)
             return false;
+        // Most characters are plain ASCII or Russian letters, which go as they are.
+        if (c >= 0x20 && c < 0x7F && c != '%' && c != '\\') {
+            out.Put(static_cast<char>(c));
+            return true;
+        }
+        if (c >= 0x0410 && c <= 0x044F) {
+            out.Put(static_cast<char>(Cp1251Byte(c)));
+            return true;
+        }
         // Only "%%" starts a control code and only \U+ or \M+ an escape: such a start is
         // written as its own escape, anything else as it is.
         const bool controlCode = c == '%' && ahead(after, 0) == '%';
@@ -88,48 +99,55 @@ void AppendTextValue(std::string& out, std::string_view utf8) {
         const bool escape = c == '\\' && ahead(after, 1) == '+' &&
                             (letter == 'U' || letter == 'u' || letter == 'M' || letter == 'm');
         if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0)) {
-            out += ' ';
+            out.Put(' ');
         } else if (controlCode) {
-            out += "%%%";
+            out.Put("%%%");
         } else if (c > 0xFFFF) {
-            out += '?';
+            out.Put('?');
         } else if (const unsigned char byte = escape ? 0 : Cp1251Byte(c)) {
-            out += static_cast<char>(byte);
+            out.Put(static_cast<char>(byte));
         } else {
             char code[16];
             std::snprintf(code, sizeof code, "\\U+%04X", static_cast<unsigned>(c));
-            out += code;
+            out.Put(std::string_view(code));
         }
         return true;
     });
 }
 
 std::string TextValue(std::string_view utf8) {
-    std::string out;
-    AppendTextValue(out, utf8);
-    return out;
+    TextBuilder out;
+    PutTextValue(out, utf8);
+    return std::string(out.View());
 }
 
-std::string LayerName(std::string_view utf8) {
-    std::string out;
-    ForEachCharacter(utf8, [&out](std::uint32_t c, const unsigned char*) {
+std::size_t PutLayerName(char* out, std::string_view utf8) {
+    std::size_t size = 0;
+    const auto put = [out, &size](std::string_view piece) {
+        std::memcpy(out + size, piece.data(), piece.size());
+        size += piece.size();
+    };
+    ForEachCharacter(utf8, [&](std::uint32_t c, const unsigned char*) {
         if (c >= 'a' && c <= 'z')
             c -= 'a' - 'A';
         if (c >= 0x0430 && c <= 0x044F) // а to я
             c -= 0x20;
         if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '$' || c == '-' || c == '_')
-            out += static_cast<char>(c);
+            out[size++] = static_cast<char>(c);
         else if (c >= 0x0410 && c <= 0x042F)
-            out += kLatin[c - 0x0410];
+            put(kLatin[c - 0x0410]);
         else if (c == 0x0401 || c == 0x0451) // Ё, ё
-            out += 'E';
+            out[size++] = 'E';
         else
-            out += '_';
-        return out.size() < 31;
+            out[size++] = '_';
+        return size < 31;
     });
-    if (out.size() > 31)
-        out.resize(31);
-    return out;
+    return std::min<std::size_t>(size, 31);
+}
+
+std::string LayerName(std::string_view utf8) {
+    char name[kLayerNameRoom];
+    return std::string(name, PutLayerName(name, utf8));
 }
 
 } // namespace mv72::host::dxf

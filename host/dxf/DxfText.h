@@ -1,6 +1,9 @@
 // Texts for an R12 drawing, whose strings are bytes in the drawing's code page.
 #pragma once
 
+#include "kit/TextBuilder.h"
+
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -15,11 +18,14 @@ inline constexpr const char* kCodePage = "ANSI_1251";
 // escape: a % before another % is written %%% (%%u stays %%u), a \ before U+ or M+ as
 // \U+005C. At most 250 bytes, within R12's limit for a string.
 std::string TextValue(std::string_view utf8);
-void AppendTextValue(std::string& out, std::string_view utf8);
+void PutTextValue(TextBuilder& out, std::string_view utf8);
 
 // A layer name R12 accepts, made of a point code: Cyrillic letters spelt in Latin ones
 // (Ж as ZH, Щ as SHCH, Ъ and Ь left out), letters upper-cased, digits, $, - and _ kept,
 // anything else _, at most 31 characters. Empty when nothing is left.
 std::string LayerName(std::string_view utf8);
+// The same, written at `out`, which has room for kLayerNameRoom bytes; its length.
+inline constexpr std::size_t kLayerNameRoom = 31 + 4; // a letter may take four
+std::size_t PutLayerName(char* out, std::string_view utf8);
 
 } // namespace mv72::host::dxf

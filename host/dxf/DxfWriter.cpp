@@ -1,11 +1,12 @@
 #include "dxf/DxfWriter.h"
 
-#include "kit/Text.h"
 #include "dxf/DxfText.h"
+#include "kit/Text.h"
 
 #include <algorithm>
-#include <optional>
 #include <cmath>
+#include <cstring>
+#include <optional>
 #include <ostream>
 #include <string_view>
 
@@ -15,17 +16,20 @@ namespace {
 // A group: its code right-aligned in three characters, then its value, each on a line.
 // Written straight into the text, without a string for each number: a point takes a dozen.
 struct Group {
-    std::string& text;
+    TextBuilder& text;
     void Code(int code) {
         char digits[5] = {' ', ' ', ' ', '\r', '\n'}; // codes run from 0 to 999
         for (int i = 2; i >= 0 && (code > 0 || i == 2); --i, code /= 10)
             digits[i] = char('0' + code % 10);
-        text.append(digits, sizeof digits);
+        text.Put(std::string_view(digits, sizeof digits));
     }
     Group& operator()(int code, std::string_view value) {
         Code(code);
-        text += value;
-        text += "\r\n";
+        char* at = text.Room(value.size() + 2);
+        std::memcpy(at, value.data(), value.size());
+        at[value.size()] = '\r';
+        at[value.size() + 1] = '\n';
+        text.Advance(at + value.size() + 2);
         return *this;
     }
     Group& operator()(int code, const char* value) {
@@ -93,8 +97,9 @@ std::string_view DxfWriter::Layer(const points::Point& p) {
     return layer;
 }
 
-std::string_view DxfWriter::NewLayer(const std::string& code) {
-    const std::string name = LayerName(code);
+std::string_view DxfWriter::NewLayer(std::string_view code) {
+    char room[kLayerNameRoom];
+    const std::string_view name(room, PutLayerName(room, code));
     if (name.empty())
         return kPointLayer;
     // A code spelt as a fixed layer's name shares that layer.
@@ -105,7 +110,7 @@ std::string_view DxfWriter::NewLayer(const std::string& code) {
         return *known;
     if (codeLayers_.size() >= kMaxCodeLayers)
         return kPointLayer;
-    return *codeLayers_.insert(name).first;
+    return *codeLayers_.emplace(name).first;
 }
 
 void DxfWriter::Extend(double x, double y, double z) {
@@ -126,7 +131,7 @@ void DxfWriter::Add(const points::Point& p) {
     Extend(x, y, p.place.z.value_or(0));
     const PlaceText place(x, y, p.place.z);
 
-    entities_.clear();
+    entities_.Clear();
     Group g{entities_};
     if (options_.sightLines && p.kind != points::Kind::Station && p.sightFrom &&
         Finite(*p.sightFrom)) {
@@ -146,9 +151,9 @@ void DxfWriter::Add(const points::Point& p) {
     Place(g, 10, labelPlace);
     g(40, textHeight_);
     g.Code(1);
-    AppendTextValue(entities_, label_);
-    entities_ += "\r\n";
-    scratch_.Write(entities_);
+    PutTextValue(entities_, label_);
+    entities_.Put("\r\n");
+    scratch_.Write(entities_.View());
 }
 
 void DxfWriter::Finish() {
@@ -156,21 +161,21 @@ void DxfWriter::Finish() {
         return;
     WriteHeader();
     WriteTables();
-    std::string text;
+    TextBuilder text;
     Group g{text};
     g(0, "SECTION")(2, "BLOCKS")(0, "ENDSEC")(0, "SECTION")(2, "ENTITIES");
-    out_ << text;
+    out_ << text.View();
     scratch_.CopyTo(out_, "the drawing's entities");
-    text.clear();
+    text.Clear();
     g(0, "ENDSEC")(0, "EOF");
-    out_ << text;
+    out_ << text.View();
     out_.flush();
     scratch_.Clear();
     finished_ = true;
 }
 
 void DxfWriter::WriteHeader() {
-    std::string text;
+    TextBuilder text;
     Group g{text};
     g(0, "SECTION")(2, "HEADER");
     g(9, "$ACADVER")(1, "AC1009");
@@ -180,11 +185,11 @@ void DxfWriter::WriteHeader() {
     g(9, "$EXTMAX")(10, max_[0])(20, max_[1])(30, max_[2]);
     g(9, "$TEXTSIZE")(40, options_.textHeight);
     g(0, "ENDSEC");
-    out_ << text;
+    out_ << text.View();
 }
 
 void DxfWriter::WriteTables() {
-    std::string text;
+    TextBuilder text;
     Group g{text};
     g(0, "SECTION")(2, "TABLES");
     g(0, "TABLE")(2, "LTYPE")(70, 1);
@@ -208,7 +213,7 @@ void DxfWriter::WriteTables() {
     g(0, "STYLE")(2, "STANDARD")(70, 0)(40, 0.0)(41, 1.0)(50, 0.0)(71, 0)(42, 2.5)(3, "txt")(4, "");
     g(0, "ENDTAB");
     g(0, "ENDSEC");
-    out_ << text;
+    out_ << text.View();
 }
 
 } // namespace mv72::host::dxf

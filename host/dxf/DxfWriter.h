@@ -14,14 +14,16 @@
 // holds the layer names: past kMaxCodeLayers codes, further codes' points go on POINTS.
 #pragma once
 
+#include "kit/TextBuilder.h"
 #include "points/Point.h"
 #include "points/Scratch.h"
 
+#include <functional>
 #include <iosfwd>
 #include <set>
-#include <unordered_map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace mv72::host::dxf {
 
@@ -48,7 +50,7 @@ public:
 
 private:
     std::string_view Layer(const points::Point& point);
-    std::string_view NewLayer(const std::string& code);
+    std::string_view NewLayer(std::string_view code);
     void Extend(double x, double y, double z);
     void WriteHeader();
     void WriteTables();
@@ -56,11 +58,12 @@ private:
     std::ostream& out_;
     points::Scratch scratch_;
     Options options_;
-    std::set<std::string> codeLayers_;
+    std::set<std::string, std::less<>> codeLayers_;
     // Names in codeLayers_ or the fixed ones; at most 2 kMaxCodeLayers codes.
     std::unordered_map<std::string, std::string_view> layerOfCode_;
-    std::string entities_, label_; // one point's, reused
-    std::string textHeight_;       // as written
+    TextBuilder entities_; // one point's, reused
+    std::string label_;
+    std::string textHeight_; // as written
     double min_[3] = {0, 0, 0}, max_[3] = {0, 0, 0};
     bool empty_ = true;
     bool finished_ = false;
