@@ -15,7 +15,7 @@ public:
         : m_out(context.out), m_buffer(context.out), m_stream(&m_buffer),
           m_scratch("the drawing's scratch file"),
           m_writer(m_stream, m_scratch.Stream(), dxf::Options{context.points.sightLines}),
-          m_feed(context.points.vertical, context.err) {}
+          m_feed(context.points.vertical, context.err, PointFeed::Texts::Code) {}
 
     bool ReadsConversionTexts() const override { return false; }
 

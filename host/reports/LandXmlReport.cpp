@@ -29,10 +29,14 @@ public:
     std::string_view Name(const Entry& entry) { return Put(m_name, entry.name.View()); }
     std::optional<std::string_view> Of(const Entry& entry, Field field) {
         const Slot& slot = entry[field];
-        if (!slot.present)
-            return std::nullopt;
-        return Put(m_texts[std::size_t(field)], slot.text.View());
+        std::optional<std::string_view>& made = m_made[std::size_t(field)];
+        made.reset();
+        if (slot.present)
+            made = Put(m_texts[std::size_t(field)], slot.text.View());
+        return made;
     }
+    // What the last call of Of made for that field.
+    std::optional<std::string_view> Made(Field field) const { return m_made[std::size_t(field)]; }
 
 private:
     static std::string_view Put(std::string& to, std::wstring_view text) {
@@ -43,6 +47,7 @@ private:
 
     std::string m_name;
     std::string m_texts[kFieldCount];
+    std::optional<std::string_view> m_made[kFieldCount];
 };
 
 class LandXmlReport final : public ReportWriter {
@@ -52,7 +57,8 @@ public:
           m_scratch("the points' scratch file"),
           m_writer(m_stream, m_scratch.Stream(),
                    landxml::Stamp{context.stamp.date, context.stamp.time}, context.files > 1),
-          m_feed(context.points.vertical, context.err), m_vertical(context.points.vertical) {}
+          m_feed(context.points.vertical, context.err, PointFeed::Texts::None),
+          m_vertical(context.points.vertical) {}
 
     bool ReadsConversionTexts() const override { return false; }
 
@@ -80,11 +86,12 @@ public:
                  Value(entry, Field::HeightDifference), Value(entry, Field::X),
                  Value(entry, Field::Y), Value(entry, Field::Z), m_texts.Of(entry, Field::Code),
                  m_texts.Of(entry, Field::Date), m_texts.Of(entry, Field::Note)});
-        m_feed.Take(entry, [this](const points::Point& point) {
+        // A computed point carries its observation's texts, made above.
+        m_feed.Take(entry, [this, &entry](const points::Point& point) {
             if (point.kind == points::Kind::Computed)
                 m_writer.ComputedPoint({point.line, point.name, point.station, point.place.x,
-                                        point.place.y, point.place.z, point.code, point.date,
-                                        point.note});
+                                        point.place.y, point.place.z, m_texts.Made(Field::Code),
+                                        m_texts.Made(Field::Date), m_texts.Made(Field::Note)});
         });
         m_out.Spill();
     }

@@ -26,8 +26,8 @@ void Text(std::optional<std::string>& to, const Entry& entry, Field field) {
 
 } // namespace
 
-PointFeed::PointFeed(survey::VerticalAngles vertical, Output* err)
-    : m_solver(vertical), m_err(err) {}
+PointFeed::PointFeed(survey::VerticalAngles vertical, Output* err, Texts texts)
+    : m_solver(vertical), m_err(err), m_texts(texts) {}
 
 void PointFeed::BeginFile(const std::wstring& path) {
     m_solver.BeginFile();
@@ -36,8 +36,12 @@ void PointFeed::BeginFile(const std::wstring& path) {
     m_stationPlace.reset();
 }
 
-void PointFeed::Texts(const Entry& entry) {
+void PointFeed::TakeTexts(const Entry& entry) {
+    if (m_texts == Texts::None)
+        return;
     Text(m_point.code, entry, Field::Code);
+    if (m_texts == Texts::Code)
+        return;
     Text(m_point.note, entry, Field::Note);
     Text(m_point.date, entry, Field::Date);
 }
@@ -60,7 +64,7 @@ bool PointFeed::Own(const Entry& entry) {
         m_point.place = *m_stationPlace;
         m_point.station = m_station;
         m_point.sightFrom.reset();
-        Texts(entry);
+        TakeTexts(entry);
         return true;
     }
     if (!x || !y)
@@ -69,7 +73,7 @@ bool PointFeed::Own(const Entry& entry) {
     m_point.place = points::Position{*x, *y, z};
     m_point.station = m_station;
     m_point.sightFrom = m_stationPlace;
-    Texts(entry);
+    TakeTexts(entry);
     return true;
 }
 
@@ -94,7 +98,7 @@ bool PointFeed::Computed(const Entry& entry) {
     m_point.place = outcome.point->point;
     m_point.station = outcome.point->station;
     m_point.sightFrom = outcome.point->from;
-    Texts(entry);
+    TakeTexts(entry);
     return true;
 }
 

@@ -15,8 +15,11 @@ namespace mv72::host {
 
 class PointFeed {
 public:
+    // Which of an entry's texts a point carries besides its name and station: a writer that
+    // shows fewer is spared their encoding.
+    enum class Texts { None, Code, All };
     // Warnings go to `err` when given.
-    PointFeed(survey::VerticalAngles vertical, Output* err);
+    PointFeed(survey::VerticalAngles vertical, Output* err, Texts texts = Texts::All);
 
     void BeginFile(const std::wstring& path);
     // Calls `use` with each point the entry gives, in order: a station's own place, a point the
@@ -35,10 +38,11 @@ private:
     bool Own(const Entry& entry);
     // Fills m_point with the point computed from the observation; false when there is none.
     bool Computed(const Entry& entry);
-    void Texts(const Entry& entry);
+    void TakeTexts(const Entry& entry);
 
     survey::Solver m_solver;
     Output* m_err;
+    Texts m_texts;
     std::string m_path;
     points::Point m_point;
     // The current station: its name and place, for the sight lines of measured points.

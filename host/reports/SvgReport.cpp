@@ -17,7 +17,7 @@ public:
     explicit SvgReport(const FormatContext& context)
         : m_out(context.out), m_buffer(context.out), m_stream(&m_buffer),
           m_scratch("the plan's scratch file"), m_writer(m_stream, m_scratch.Stream(), {}),
-          m_feed(context.points.vertical, context.err) {}
+          m_feed(context.points.vertical, context.err, PointFeed::Texts::None) {}
 
     bool ReadsConversionTexts() const override { return false; }
 
