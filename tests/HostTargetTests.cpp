@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
              {"file book.txt", "entry 5 station A", "entry 5 observation B targetHeight=1.6",
               "end book.txt imported 5 lines 2 records 1 stations", "done"}},
         Case{"NextFileEndsTheLastRecord",
-             [](HostTarget& h, Plugin::IImportTarget& t, Plugin::IConverterFactory&, Log&) {
+             [](HostTarget&, Plugin::IImportTarget& t, Plugin::IConverterFactory&, Log&) {
                  t.SetCurrentLine(0);
                  t.BeginObservation(L"P");
                  t.BeginFile(L"next.txt");

@@ -13,18 +13,6 @@
 namespace mv72::host::geojson {
 namespace {
 
-// The length of the well-formed UTF-8 sequence that starts at `at`, or 0.
-std::size_t SequenceLength(const unsigned char* at, const unsigned char* end) {
-    const unsigned char lead = *at;
-    if (lead >= 0xC2 && lead <= 0xDF && end - at >= 2 && (at[1] & 0xC0) == 0x80)
-        return 2; // Cyrillic, the common case, in one step
-    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-    if (std::size_t(end - at) < length ||
-        !IsValidUtf8(std::string_view(reinterpret_cast<const char*>(at), length)))
-        return 0;
-    return length;
-}
-
 // A JSON string as RapidJSON's writer puts it (the same escapes, so the same bytes), written
 // at a pointer: a feature has half a dozen texts. False, with nothing written, where the text
 // is no valid UTF-8.
@@ -40,7 +28,7 @@ bool PutValidString(TextBuilder& out, std::string_view text) {
     for (const unsigned char* at = run; at != end;) {
         const unsigned char c = *at;
         if (c >= 0x80) {
-            const std::size_t length = SequenceLength(at, end);
+            const std::size_t length = Utf8SequenceLength(at, end);
             if (length == 0) {
                 out.Cut(start);
                 return false;

@@ -233,6 +233,35 @@ std::wstring Wide(std::string_view utf8) {
     return out;
 }
 
+std::size_t Utf8SequenceLength(const unsigned char* at, const unsigned char* end) {
+    const unsigned char lead = at[0];
+    if (lead >= 0xC2 && lead <= 0xDF) // Cyrillic among them: the common case first
+        return end - at >= 2 && (at[1] & 0xC0) == 0x80 ? 2 : 0;
+    std::size_t length;
+    unsigned char low = 0x80, high = 0xBF;
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0)
+            low = 0xA0;
+        else if (lead == 0xED)
+            high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0)
+            low = 0x90;
+        else if (lead == 0xF4)
+            high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (std::size_t(end - at) < length || at[1] < low || at[1] > high)
+        return 0;
+    for (std::size_t i = 2; i < length; ++i)
+        if ((at[i] & 0xC0) != 0x80)
+            return 0;
+    return length;
+}
+
 bool IsValidUtf8(std::string_view bytes) {
     const auto* at = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* const end = at + bytes.size();
@@ -241,19 +270,10 @@ bool IsValidUtf8(std::string_view bytes) {
             ++at;
             continue;
         }
-        const int extra = ContinuationCount(*at);
-        if (extra <= 0 || end - at <= extra)
+        const std::size_t length = Utf8SequenceLength(at, end);
+        if (length == 0)
             return false;
-        char32_t c = at[0] & (extra == 1 ? 0x1F : extra == 2 ? 0x0F : 0x07);
-        for (int k = 1; k <= extra; ++k) {
-            if ((at[k] & 0xC0) != 0x80)
-                return false;
-            c = (c << 6) | (at[k] & 0x3F);
-        }
-        if ((extra == 2 && c < 0x800) || (extra == 3 && c < 0x10000) || c > 0x10FFFF ||
-            IsSurrogate(c))
-            return false;
-        at += extra + 1;
+        at += length;
     }
     return true;
 }

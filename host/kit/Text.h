@@ -25,6 +25,10 @@ void AppendValidUtf8(std::string& out, std::wstring_view text);
 // Whether the bytes are well-formed UTF-8 (no overlong form, surrogate or value beyond
 // U+10FFFF).
 bool IsValidUtf8(std::string_view bytes);
+// The length of the well-formed UTF-8 sequence of several bytes that begins at `at` (the
+// Unicode standard's table 3-7), or 0 where none does: for writers that escape a text as they
+// check it.
+std::size_t Utf8SequenceLength(const unsigned char* at, const unsigned char* end);
 
 // Characters below U+00A0 (ASCII and the C1 controls) that a writer must treat specially, such
 // as those a format escapes: the encoders below tell whether a text holds any.

@@ -1,42 +1,13 @@
 #include "landxml/XmlText.h"
 
+#include "kit/Text.h"
+
 #include <cstdint>
 
 namespace mv72::host::landxml {
 namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
-
-// The length of the well-formed UTF-8 sequence at `at` (the Unicode standard's table 3-7: no
-// overlong forms, surrogates or values beyond U+10FFFF), or 0 for a malformed byte.
-std::size_t SequenceLength(const unsigned char* at, const unsigned char* end) {
-    const unsigned char lead = at[0];
-    std::size_t length;
-    unsigned char low = 0x80, high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0)
-            low = 0xA0;
-        else if (lead == 0xED)
-            high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0)
-            low = 0x90;
-        else if (lead == 0xF4)
-            high = 0x8F;
-    } else {
-        return 0;
-    }
-    if (std::size_t(end - at) < length || at[1] < low || at[1] > high)
-        return 0;
-    for (std::size_t i = 2; i < length; ++i)
-        if ((at[i] & 0xC0) != 0x80)
-            return 0;
-    return length;
-}
 
 // Walks the text as characters: `ascii` for each ASCII byte, `other` for each other piece
 // that stays as it is (a whole sequence) or is replaced (U+FFFE, U+FFFF, a malformed byte).
@@ -49,7 +20,7 @@ void EachCharacter(std::string_view utf8, Ascii&& ascii, Other&& other) {
             ascii(char(*at++));
             continue;
         }
-        const std::size_t length = SequenceLength(at, end);
+        const std::size_t length = Utf8SequenceLength(at, end);
         if (length == 0) {
             other(kReplacement);
             ++at;
@@ -88,12 +59,8 @@ void PutEscaped(TextBuilder& out, std::string_view utf8) {
             ++at;
             continue;
         }
-        if (c >= 0xC2 && c <= 0xDF && end - at >= 2 && (at[1] & 0xC0) == 0x80) {
-            at += 2; // Cyrillic and the rest of the two-byte forms: the common case
-            continue;
-        }
         if (c >= 0x80) {
-            const std::size_t length = SequenceLength(at, end);
+            const std::size_t length = Utf8SequenceLength(at, end);
             const bool nonCharacter =
                 length == 3 && at[0] == 0xEF && at[1] == 0xBF && at[2] >= 0xBE;
             if (length != 0 && !nonCharacter) {
