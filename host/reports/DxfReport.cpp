@@ -12,8 +12,7 @@ namespace {
 class DxfReport final : public ReportWriter {
 public:
     explicit DxfReport(const FormatContext& context)
-        : m_out(context.out), m_buffer(context.out), m_stream(&m_buffer),
-          m_scratch("the drawing's scratch file"),
+        : m_stream(context.out), m_scratch("the drawing's scratch file"),
           m_writer(m_stream, m_scratch.Stream(), dxf::Options{context.points.sightLines}),
           m_feed(context.points.vertical, context.err, PointFeed::Texts::Code) {}
 
@@ -25,16 +24,10 @@ public:
         m_feed.Take(entry, [this](const points::Point& point) { m_writer.Add(point); });
     }
 
-    void End() override {
-        m_writer.Finish();
-        m_stream.flush();
-        m_out.Spill();
-    }
+    void End() override { m_writer.Finish(); }
 
 private:
-    Output& m_out;
-    OutputBuffer m_buffer;
-    std::ostream m_stream;
+    DocumentStream m_stream;
     ScratchFile m_scratch;
     dxf::DxfWriter m_writer;
     PointFeed m_feed;

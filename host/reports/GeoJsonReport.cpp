@@ -13,8 +13,8 @@ namespace {
 class GeoJsonReport final : public ReportWriter {
 public:
     explicit GeoJsonReport(const FormatContext& context)
-        : m_out(context.out), m_buffer(context.out), m_stream(&m_buffer),
-          m_writer(m_stream, context.points.epsg), m_feed(context.points.vertical, context.err) {
+        : m_stream(context.out), m_writer(m_stream, context.points.epsg),
+          m_feed(context.points.vertical, context.err) {
         if (!context.points.epsg && context.err)
             *context.err << "mv72-host: note: the coordinates are the field book's own, local "
                             "ones, not longitude and latitude; --crs EPSG:N names their system\n";
@@ -26,19 +26,12 @@ public:
 
     void WriteEntry(const Entry& entry) override {
         m_feed.Take(entry, [this](const points::Point& point) { m_writer.Add(point); });
-        m_out.Spill();
     }
 
-    void End() override {
-        m_writer.Finish();
-        m_stream.flush();
-        m_out.Spill();
-    }
+    void End() override { m_writer.Finish(); }
 
 private:
-    Output& m_out;
-    OutputBuffer m_buffer;
-    std::ostream m_stream;
+    DocumentStream m_stream;
     geojson::GeoJsonWriter m_writer;
     PointFeed m_feed;
 };

@@ -53,8 +53,7 @@ private:
 class LandXmlReport final : public ReportWriter {
 public:
     explicit LandXmlReport(const FormatContext& context)
-        : m_out(context.out), m_buffer(context.out), m_stream(&m_buffer),
-          m_scratch("the points' scratch file"),
+        : m_stream(context.out), m_scratch("the points' scratch file"),
           m_writer(m_stream, m_scratch.Stream(),
                    landxml::Stamp{context.stamp.date, context.stamp.time}, context.files > 1),
           m_feed(context.points.vertical, context.err, PointFeed::Texts::None),
@@ -93,15 +92,11 @@ public:
                                         point.place.y, point.place.z, m_texts.Made(Field::Code),
                                         m_texts.Made(Field::Date), m_texts.Made(Field::Note)});
         });
-        m_out.Spill();
     }
 
     void EndFile(const FileSummary&) override { m_writer.EndFile(); }
 
-    void End() override {
-        m_writer.Finish();
-        m_out.Spill();
-    }
+    void End() override { m_writer.Finish(); }
 
 private:
     // The document holds zenith angles; --vertical elevation reads the field book's as
@@ -113,9 +108,7 @@ private:
         return angle;
     }
 
-    Output& m_out;
-    OutputBuffer m_buffer;
-    std::ostream m_stream;
+    DocumentStream m_stream;
     ScratchFile m_scratch;
     landxml::LandXmlWriter m_writer;
     Texts m_texts;

@@ -7,7 +7,7 @@
 
 namespace mv72::host {
 
-OutputBuffer::int_type OutputBuffer::overflow(int_type c) {
+DocumentStream::Buffer::int_type DocumentStream::Buffer::overflow(int_type c) {
     if (!traits_type::eq_int_type(c, traits_type::eof())) {
         m_out << traits_type::to_char_type(c);
         m_out.Spill();
@@ -15,7 +15,7 @@ OutputBuffer::int_type OutputBuffer::overflow(int_type c) {
     return traits_type::not_eof(c);
 }
 
-std::streamsize OutputBuffer::xsputn(const char* text, std::streamsize count) {
+std::streamsize DocumentStream::Buffer::xsputn(const char* text, std::streamsize count) {
     // Spilt as it grows: a document copied back from its scratch file in one go would
     // otherwise gather whole in memory.
     m_out << std::string_view(text, std::size_t(count));
@@ -23,7 +23,7 @@ std::streamsize OutputBuffer::xsputn(const char* text, std::streamsize count) {
     return count;
 }
 
-int OutputBuffer::sync() {
+int DocumentStream::Buffer::sync() {
     m_out.Spill();
     return 0;
 }

@@ -12,17 +12,28 @@
 
 namespace mv72::host {
 
-// A report's Output as the buffer of an ostream: `std::ostream stream(&buffer)`.
-class OutputBuffer final : public std::streambuf {
+// A report's Output as an ostream: what is written goes to the Output at once, which sends it
+// on as it grows.
+class DocumentStream final : public std::ostream {
 public:
-    explicit OutputBuffer(Output& out) : m_out(out) {}
+    explicit DocumentStream(Output& out) : std::ostream(nullptr), m_buffer(out) {
+        rdbuf(&m_buffer);
+    }
 
 private:
-    int_type overflow(int_type c) override;
-    std::streamsize xsputn(const char* text, std::streamsize count) override;
-    int sync() override;
+    class Buffer final : public std::streambuf {
+    public:
+        explicit Buffer(Output& out) : m_out(out) {}
 
-    Output& m_out;
+    private:
+        int_type overflow(int_type c) override;
+        std::streamsize xsputn(const char* text, std::streamsize count) override;
+        int sync() override;
+
+        Output& m_out;
+    };
+
+    Buffer m_buffer;
 };
 
 // A temporary file of this process's own, which goes with it, as an iostream. A write or read

@@ -15,8 +15,8 @@ namespace {
 class SvgReport final : public ReportWriter {
 public:
     explicit SvgReport(const FormatContext& context)
-        : m_out(context.out), m_buffer(context.out), m_stream(&m_buffer),
-          m_scratch("the plan's scratch file"), m_writer(m_stream, m_scratch.Stream(), {}),
+        : m_stream(context.out), m_scratch("the plan's scratch file"),
+          m_writer(m_stream, m_scratch.Stream(), {}),
           m_feed(context.points.vertical, context.err, PointFeed::Texts::None) {}
 
     bool ReadsConversionTexts() const override { return false; }
@@ -34,14 +34,10 @@ public:
     void End() override {
         m_writer.Title(m_title);
         m_writer.Finish();
-        m_stream.flush();
-        m_out.Spill();
     }
 
 private:
-    Output& m_out;
-    OutputBuffer m_buffer;
-    std::ostream m_stream;
+    DocumentStream m_stream;
     ScratchFile m_scratch;
     svg::SvgWriter m_writer;
     std::string m_title;
