@@ -1,5 +1,7 @@
 #include "system/AtomicFile.h"
 
+#include "system/HandleStream.h"
+
 #include <windows.h>
 
 #include <cerrno>
@@ -56,21 +58,6 @@ FileLock::~FileLock() {
 
 namespace {
 
-FilePtr StreamOf(HANDLE handle, std::string& error) {
-    const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
-    if (fd < 0) {
-        error = "Windows error " + std::to_string(::GetLastError());
-        ::CloseHandle(handle);
-        return nullptr;
-    }
-    FilePtr file(::_fdopen(fd, "wb"));
-    if (!file) {
-        error = LastErrorText();
-        ::_close(fd);
-    }
-    return file;
-}
-
 std::string WindowsError(DWORD code) {
     wchar_t* text = nullptr;
     const DWORD length = ::FormatMessageW(
@@ -101,7 +88,9 @@ bool WriteThrough(const std::filesystem::path& target, Destination& destination,
         error = WindowsError(::GetLastError());
         return false;
     }
-    destination.through = StreamOf(through, error);
+    destination.through = StreamOfHandle(through, _O_WRONLY, "wb");
+    if (!destination.through)
+        error = LastErrorText();
     return destination.through != nullptr;
 }
 

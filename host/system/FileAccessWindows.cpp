@@ -1,5 +1,7 @@
 #include "system/FileAccess.h"
 
+#include "system/HandleStream.h"
+
 #include <windows.h>
 
 #include <cerrno>
@@ -9,6 +11,18 @@
 #include <sys/stat.h>
 
 namespace mv72::host::system {
+
+FilePtr StreamOfHandle(HANDLE handle, int flags, const char* mode) {
+    const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(handle), flags | _O_BINARY);
+    if (fd < 0) {
+        ::CloseHandle(handle);
+        return nullptr;
+    }
+    FilePtr file(::_fdopen(fd, mode));
+    if (!file)
+        ::_close(fd);
+    return file;
+}
 
 FilePtr OpenRegularFile(const std::filesystem::path& path, std::uint64_t& size,
                         std::string& error) {
@@ -34,15 +48,9 @@ FilePtr OpenRegularFile(const std::filesystem::path& path, std::uint64_t& size,
         ::CloseHandle(handle); // a device, a console or a folder
         return nullptr;
     }
-    const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDONLY | _O_BINARY);
-    if (fd < 0) {
-        ::CloseHandle(handle);
-        return nullptr;
-    }
-    FilePtr file(::_fdopen(fd, "rb"));
+    FilePtr file = StreamOfHandle(handle, _O_RDONLY, "rb");
     if (!file) {
         error = LastErrorText();
-        ::_close(fd);
         return nullptr;
     }
     size = std::uint64_t(length.QuadPart);
@@ -64,17 +72,9 @@ FilePtr CreateNew(const std::filesystem::path& path, std::string& error) {
         error = LastErrorText();
         return nullptr;
     }
-    const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
-    if (fd < 0) {
-        ::CloseHandle(handle);
+    FilePtr file = StreamOfHandle(handle, _O_WRONLY, "wb");
+    if (!file)
         error = LastErrorText();
-        return nullptr;
-    }
-    FilePtr file(::_fdopen(fd, "wb"));
-    if (!file) {
-        error = LastErrorText();
-        ::_close(fd);
-    }
     return file;
 }
 

@@ -1,11 +1,11 @@
 #include "system/TemporaryFile.h"
 
 #include "system/AtomicFile.h"
+#include "system/HandleStream.h"
 
 #include <windows.h>
 
 #include <fcntl.h>
-#include <io.h>
 
 namespace mv72::host::system {
 
@@ -34,14 +34,7 @@ TemporaryFile::TemporaryFile(std::string_view stem, Reach reach, std::string& er
                 std::to_string(::GetLastError());
         return;
     }
-    const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDWR | _O_BINARY);
-    if (fd < 0) {
-        ::CloseHandle(handle);
-    } else {
-        m_file.reset(::_fdopen(fd, "w+b"));
-        if (!m_file)
-            ::_close(fd);
-    }
+    m_file = StreamOfHandle(handle, _O_RDWR, "w+b");
     if (!m_file) {
         error = "cannot create a temporary file in " + m_folder.u8string() + ": " + LastErrorText();
         ::DeleteFileW(path.c_str());
