@@ -4,11 +4,12 @@
 // files' size.
 #include "reports/Formats.h"
 
+#include "kit/Text.h"
+#include "landxml/LandXmlWriter.h"
 #include "reports/PointFeed.h"
 #include "reports/ReportStreams.h"
-#include "kit/Text.h"
 #include "reports/Wording.h"
-#include "landxml/LandXmlWriter.h"
+#include "survey/Survey.h"
 
 #include <optional>
 #include <ostream>
@@ -99,13 +100,12 @@ public:
     void End() override { m_writer.Finish(); }
 
 private:
-    // The document holds zenith angles; --vertical elevation reads the field book's as
-    // elevations above the horizon.
+    // The document holds zenith angles, whichever way --vertical reads the field book's.
     std::optional<double> ZenithAngle(const Entry& entry) const {
         const std::optional<double> angle = Value(entry, Field::VerticalAngle);
-        if (angle && m_vertical == survey::VerticalAngles::Elevation)
-            return 90.0 - *angle;
-        return angle;
+        if (!angle)
+            return std::nullopt;
+        return survey::ZenithAngle(m_vertical, *angle);
     }
 
     DocumentStream m_stream;

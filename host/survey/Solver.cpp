@@ -102,8 +102,7 @@ void Solver::Decide(Setup& setup, const Sighting& sighting) {
 std::optional<double> Solver::Zenith(const Sighting& sighting) const {
     if (!sighting.verticalAngle)
         return std::nullopt;
-    return vertical_ == VerticalAngles::Zenith ? *sighting.verticalAngle
-                                               : 90.0 - *sighting.verticalAngle;
+    return ZenithAngle(vertical_, *sighting.verticalAngle);
 }
 
 std::optional<double> Solver::HorizontalDistance(const Sighting& sighting) const {

@@ -31,6 +31,11 @@ namespace mv72::host::survey {
 // elevation angles above the horizon (0 is level).
 enum class VerticalAngles { Zenith, Elevation };
 
+// A vertical angle of the field book, in degrees, as the zenith angle it is read as.
+inline double ZenithAngle(VerticalAngles vertical, double angle) {
+    return vertical == VerticalAngles::Zenith ? angle : 90.0 - angle;
+}
+
 struct Station {
     int line = 0; // 1-based, named in warnings
     std::string name;
