@@ -17,7 +17,7 @@ class PointsReport final : public ReportWriter {
 public:
     PointsReport(const FormatContext& context)
         : m_out(context.out), m_fields(context.style),
-          m_feed(context.points.vertical, context.err) {
+          m_feed(context.points.vertical, context.err, PointFeed::Texts::None) {
         std::string& header = m_out.Buffer();
         AppendStart(header, context.style);
         for (const char* column : kColumns)
