@@ -11,6 +11,11 @@ EntryBuilder::EntryBuilder(std::vector<ReportWriter*> writers, InputWatcher* inp
         m_keepsConversionTexts =
             m_keepsConversionTexts || (writer->ReadsRecords() && writer->ReadsConversionTexts());
     }
+    if (m_input)
+        m_input->onWarning = [this](const FieldBookWarning& warning) {
+            for (ReportWriter* writer : m_writers)
+                writer->WriteWarning(warning);
+        };
 }
 
 Entry* EntryBuilder::Record() {

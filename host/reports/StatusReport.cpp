@@ -18,10 +18,10 @@ public:
 
     void BeginFile(const std::wstring& path) override { m_warnings.BeginFile(Utf8(path)); }
 
+    void WriteWarning(const FieldBookWarning& warning) override { m_warnings.Warn(warning); }
+
     void EndFile(const FileSummary& file) override {
         const std::string path = Utf8(file.path);
-        for (const FieldBookWarning& warning : file.warnings)
-            m_warnings.Warn(warning);
         m_warnings.EndFile();
         if (file.status == FileStatus::Imported) {
             ++m_imported;

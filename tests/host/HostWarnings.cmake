@@ -65,10 +65,11 @@ expect_equal("JSON warning" "${line} ${kind}" "2 not-a-record")
 
 # However many warnings of a kind a file has, standard error shows 20 and counts the rest in
 # one line; --all-warnings shows every one, JSON holds every one and --strict counts them all.
-# 23 lines that are not records, and 22 stations that are not oriented (formats of points).
+# 5000 lines that are not records (more than JSON holds in memory), and 22 stations that are
+# not oriented (formats of points).
 set(many_bytes "${record}")
 set(unoriented_bytes "")
-foreach(i RANGE 1 23)
+foreach(i RANGE 1 5000)
   string(APPEND many_bytes "${i}|A|00011|a\r\n")
   if(i LESS 23)
     string(APPEND unoriented_bytes "${i}|S${i}|00011||1.5|5200|64300|151|\r\n"
@@ -81,8 +82,8 @@ set(more "more like this in")
 # Each case: the options and file, the warning lines shown, then how the line that counts the
 # rest begins (or none).
 set(limit_cases many many_all unoriented unoriented_all)
-set(many "text;many.txt;20;mv72-host: warning: … and 3 ${more} many.txt (not-a-record")
-set(many_all "text;--all-warnings;many.txt;23;none")
+set(many "text;many.txt;20;mv72-host: warning: … and 4980 ${more} many.txt (not-a-record")
+set(many_all "text;--all-warnings;many.txt;5000;none")
 set(unoriented "points;unoriented.txt;20;mv72-host: warning: … and 2 ${more} unoriented.txt (not-oriented")
 set(unoriented_all "points;--all-warnings;unoriented.txt;22;none")
 foreach(case IN LISTS limit_cases)
@@ -108,9 +109,10 @@ foreach(case IN LISTS limit_cases)
 endforeach()
 run_host(EXIT 0 ARGS ${SETTINGS} import --format json many.txt)
 string(JSON count LENGTH "${out}" files 0 warnings)
-expect_equal("JSON warnings of many.txt" "${count}" 23)
+string(JSON last GET "${out}" files 0 warnings 4999 line)
+expect_equal("JSON warnings of many.txt" "${count}, the last on line ${last}" "5000, the last on line 5001")
 run_host(EXIT 1 ARGS ${SETTINGS} import --strict --format points many.txt unoriented.txt)
-string(FIND "${err}" "mv72-host: --strict: 45 warnings\n" counted)
+string(FIND "${err}" "mv72-host: --strict: 5022 warnings\n" counted)
 if(counted EQUAL -1)
   message(SEND_ERROR "--strict counts every warning:\n${err}")
 endif()
