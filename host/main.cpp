@@ -19,10 +19,13 @@ namespace {
 constexpr const char* kFooter = R"(
 Exit status:
   0  every file imported, or the command succeeded
-  1  a file could not be opened or held no record, a settings edit was refused, or the
+  1  no file imported, the plug-in failed, the report could not be written, with --strict a
+     file not imported, a warning or a refused value; a settings edit was refused, or the
      settings could not be saved
   2  usage error: unknown option or command, bad value, a setting for one run refused
   3  the plug-in library could not be loaded
+  4  the report is written, but files that could not be opened or held no record (named on
+     standard error) are missing from it
 
 Examples:
   mv72-host import examples/traverse.txt
@@ -105,9 +108,11 @@ int Run(int argc, char** argv) {
             ->type_name("0|1")
             ->check(OneOf({"0", "1"}, "0 or 1"));
     import->add_option("-o,--output", options.output,
-                       "Write the report to this file, replaced only when the run completes");
+                       "Write the report to this file, replaced only on status 0 or 4");
     import->add_flag("--strict", options.strict,
-                     "Exit with status 1 on any warning or refused value");
+                     "Exit with status 1 on any file not imported, warning or refused value");
+    import->add_flag("--all-warnings", options.allWarnings,
+                     "Every warning on standard error, not only the first 20 of a kind a file");
     import->add_option("FILE", options.files,
                        "Field books; - for standard input (default: standard input when it is "
                        "a pipe or a file, else the bundled example)");

@@ -193,21 +193,16 @@ TEST(InspectMessages, SayWhatIsWrong) {
     }
 }
 
-// A file of bad lines gives kMaxLineWarnings warnings of a kind and then one summary.
-TEST(InspectMessages, ManyBadLinesAreSummarized) {
+// Every bad line gets its warnings, however many: standard error limits what it shows.
+TEST(InspectMessages, EveryBadLineIsWarned) {
     std::string bytes;
     for (int i = 0; i < 25; ++i)
         bytes += "1|A|00011|a\0\n"s;
-    const auto warnings = Inspect(bytes, 7).warnings;
     std::vector<std::string> expected;
-    for (int line = 1; line <= 20; ++line)
+    for (int line = 1; line <= 25; ++line)
         for (const char* kind : {" nul-bytes 1", " not-a-record 4"})
             expected.push_back(std::to_string(line) + kind);
-    expected.push_back("0 nul-bytes 5");
-    expected.push_back("0 not-a-record 5");
-    EXPECT_EQ(Brief(warnings), expected);
-    EXPECT_EQ(warnings.back().message,
-              "5 more lines that look like records but are not, the last of them line 25");
+    EXPECT_EQ(Brief(Inspect(bytes, 7).warnings), expected);
 }
 
 // Code page 866's no-break space (0xFF) is white space to the plug-in on Windows.

@@ -7,7 +7,8 @@
 
 namespace mv72::host {
 
-enum ExitCode { kOk = 0, kFailed = 1, kUsage = 2, kNoPlugin = 3 };
+// kPartial: the report is written, but files that could not be imported are missing from it.
+enum ExitCode { kOk = 0, kFailed = 1, kUsage = 2, kNoPlugin = 3, kPartial = 4 };
 
 struct Options {
     std::string plugin;
@@ -26,6 +27,7 @@ struct Options {
     std::vector<std::string> files;
     std::string output; // empty: standard output
     bool strict = false;
+    bool allWarnings = false; // every warning on standard error, not only the first of a kind
     // Settings for one import, as the plug-in validates them; not saved. None: the stored one.
     std::optional<std::string> codeStartPos;
     std::optional<std::string> mode;

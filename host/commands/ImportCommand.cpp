@@ -8,6 +8,7 @@
 #include "kit/LibraryLoading.h"
 #include "kit/PathList.h"
 #include "kit/Text.h"
+#include "model/Counted.h"
 #include "receiver/EntryBuilder.h"
 #include "receiver/Relay.h"
 #include "reports/Formats.h"
@@ -151,10 +152,11 @@ std::optional<std::vector<std::wstring>> InputPaths(const Options& options,
     return paths;
 }
 
-// A report file replaces the old one only after a run that succeeded, as build tools expect of
-// their outputs; what is written through (a device, a pipe) is out already.
+// A report file replaces the old one only after a run that wrote it whole (every file, or every
+// file but those standard error names as left out), as build tools expect of their outputs;
+// what is written through (a device, a pipe) is out already.
 int FinishOutputFile(system::StreamedReplacement& file, const std::string& name, int status) {
-    if (status != kOk && !file.WritesThrough()) {
+    if (status != kOk && status != kPartial && !file.WritesThrough()) {
         std::cerr << "mv72-host: " << name << " left as it was, since the run failed\n";
         return status;
     }
@@ -227,6 +229,7 @@ int RunImport(const Options& options) {
     err.beforeWrite = [&progress] { progress.Clear(); };
     if (system::IsTerminal(outputFile ? outputFile->File() : stdout))
         out.beforeWrite = err.beforeWrite;
+    WarningLines warnings(err, options.allWarnings);
     std::vector<std::unique_ptr<ReportWriter>> reports;
     std::unique_ptr<TraceReport> trace;
     try {
@@ -234,15 +237,16 @@ int RunImport(const Options& options) {
             trace = std::make_unique<TraceReport>(out);
             reports.push_back(NewDiagnosticsReport(err, true));
         } else {
-            reports = NewReports(
-                *format,
-                FormatContext{out, probe.values, *style, stamp, points, &err, paths->size()}, err);
+            reports = NewReports(*format,
+                                 FormatContext{out, probe.values, *style, stamp, points, &err,
+                                               &warnings, paths->size()},
+                                 err);
         }
     } catch (const std::exception& e) {
         std::cerr << "mv72-host: " << e.what() << '\n';
         return kFailed;
     }
-    reports.push_back(NewStatusReport(err));
+    reports.push_back(NewStatusReport(err, warnings));
     std::vector<ReportWriter*> writers;
     for (const auto& report : reports)
         writers.push_back(report.get());
@@ -282,7 +286,9 @@ int RunImport(const Options& options) {
     target.Finish(failure.has_value());
     const bool outWritten = out.Flush(), errWritten = err.Flush();
 
-    int status = target.AllImported() ? kOk : kFailed;
+    // Files that could not be imported leave the others' report standing, named on standard
+    // error as they end; with none imported there is no report to speak of.
+    int status = target.AllImported() ? kOk : target.AnyImported() ? kPartial : kFailed;
     if (failure) {
         ReportPluginFailure(failedIn, *failure);
         status = kFailed;
@@ -290,14 +296,17 @@ int RunImport(const Options& options) {
         std::cerr << "mv72-host: error: cannot write the report: "
                   << (outWritten ? err.Error() : out.Error()) << '\n';
         status = kFailed;
-    } else if (options.strict && (target.Warnings() != 0 || target.Refusals() != 0)) {
-        const auto count = [](std::uint64_t n, const char* one, const char* many) {
-            return n == 0 ? std::string() : std::to_string(n) + (n == 1 ? one : many);
+    } else if (options.strict &&
+               (status == kPartial || warnings.Count() != 0 || target.Refusals() != 0)) {
+        std::string said;
+        const auto count = [&said](std::uint64_t n, const char* one, const char* many) {
+            if (n != 0)
+                said += (said.empty() ? "" : ", ") + Counted(n, one, many);
         };
-        const std::string refused = count(target.Refusals(), " value refused", " values refused");
-        const std::string warned = count(target.Warnings(), " warning", " warnings");
-        std::cerr << "mv72-host: --strict: " << refused
-                  << (refused.empty() || warned.empty() ? "" : ", ") << warned << '\n';
+        count(target.NotImported(), "file not imported", "files not imported");
+        count(target.Refusals(), "value refused", "values refused");
+        count(warnings.Count(), "warning", "warnings");
+        std::cerr << "mv72-host: --strict: " << said << '\n';
         status = kFailed;
     }
     if (outputFile)

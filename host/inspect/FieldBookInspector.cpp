@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "model/Counted.h"
 #include "system/ByteSearch.h"
 
 namespace mv72::host {
@@ -35,10 +36,6 @@ const char* Utf16Order(const std::string& head) {
     if (nuls[1] == 0 && nuls[0] * 4 >= pairs)
         return "big-endian";
     return nullptr;
-}
-
-std::string Plural(std::uint64_t n, const char* one, const char* many) {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
 } // namespace
@@ -143,16 +140,15 @@ void FieldBookInspector::Scan(const char* bytes, std::size_t size) {
 void FieldBookInspector::EndLine() {
     ++m_lines;
     if (m_lineNuls != 0)
-        LineWarning(FieldBookWarningKind::NulBytes, m_nulLines, m_lineNuls,
-                    Plural(m_lineNuls, "NUL byte", "NUL bytes") +
+        LineWarning(FieldBookWarningKind::NulBytes, m_lineNuls,
+                    Counted(m_lineNuls, "NUL byte") +
                         ": the plug-in reads the line only up to the first one");
     if (m_takenAsRecord || m_shape.IsRecord()) {
         ++m_records;
     } else {
         std::string complaint = m_shape.Complaint();
         if (!complaint.empty())
-            LineWarning(FieldBookWarningKind::NotARecord, m_notRecords, m_shape.Fields(),
-                        std::move(complaint));
+            LineWarning(FieldBookWarningKind::NotARecord, m_shape.Fields(), std::move(complaint));
     }
     m_shape = LineShape();
     m_takenAsRecord = false;
@@ -161,29 +157,15 @@ void FieldBookInspector::EndLine() {
     m_lineNuls = 0;
 }
 
-void FieldBookInspector::LineWarning(FieldBookWarningKind kind, LineKindTally& tally,
-                                     std::uint64_t count, std::string message) {
+void FieldBookInspector::LineWarning(FieldBookWarningKind kind, std::uint64_t count,
+                                     std::string message) {
     // UTF-16 text is full of NUL bytes and fields no record has; one warning says it all.
     if (m_utf16)
         return;
-    if (tally.reported < kMaxLineWarnings) {
-        ++tally.reported;
-        if (m_headDecided)
-            Report(kind, m_lines, count, std::move(message));
-        else
-            m_waiting.push_back(FieldBookWarning{kind, m_lines, count, std::move(message)});
-        return;
-    }
-    ++tally.omitted;
-    tally.lastLine = m_lines;
-}
-
-void FieldBookInspector::Summarize(FieldBookWarningKind kind, const LineKindTally& tally,
-                                   const char* what) {
-    if (tally.omitted != 0)
-        Report(kind, 0, tally.omitted,
-               Plural(tally.omitted, "more line", "more lines") + " " + what +
-                   ", the last of them line " + std::to_string(tally.lastLine));
+    if (m_headDecided)
+        Report(kind, m_lines, count, std::move(message));
+    else
+        m_waiting.push_back(FieldBookWarning{kind, m_lines, count, std::move(message)});
 }
 
 void FieldBookInspector::Finish() {
@@ -194,12 +176,10 @@ void FieldBookInspector::Finish() {
         if (!m_unreadBlank && !m_utf16)
             Report(FieldBookWarningKind::UnreadBytes, m_stopLine, m_unread,
                    "a 0x1A byte (end-of-file mark) ends the plug-in's input here; " +
-                       Plural(m_unread, "byte", "bytes") + " after it were not read");
+                       Counted(m_unread, "byte") + " after it were not read");
     } else if (m_lineOpen) {
         EndLine(); // a last line without a line feed counts
     }
-    Summarize(FieldBookWarningKind::NulBytes, m_nulLines, "with NUL bytes");
-    Summarize(FieldBookWarningKind::NotARecord, m_notRecords, "that look like records but are not");
     // Cyrillic in code page 866 almost never reads as valid UTF-8; a few valid multi-byte
     // characters and not one invalid sequence mean UTF-8. A 2-byte character (Latin-1 or
     // Cyrillic, as UTF-8) alone is enough: in code page 866 it would be a box-drawing
@@ -207,8 +187,7 @@ void FieldBookInspector::Finish() {
     if (!m_utf16 && !m_utf8Bom && m_utf8.Invalid() == 0 &&
         (m_utf8.TwoByte() >= 1 || m_utf8.MultiByte() >= 3))
         Report(FieldBookWarningKind::Utf8, 0, m_utf8.MultiByte(),
-               "the file looks like UTF-8 (" +
-                   Plural(m_utf8.MultiByte(), "multi-byte character", "multi-byte characters") +
+               "the file looks like UTF-8 (" + Counted(m_utf8.MultiByte(), "multi-byte character") +
                    ", no invalid sequence) rather than code page 866; the plug-in reads it as "
                    "code page 866, so letters come out garbled");
 }

@@ -20,8 +20,10 @@ namespace mv72::host {
 // Takes a file's bytes in chunks of any size and reports what it sees through `sink`: a
 // line's warnings once its line feed arrives (each line at most once per kind; the lines of
 // the first kHeadBytes bytes once those are in), whole-file verdicts as soon as they are
-// known, the rest (the 0x1A byte, summaries, UTF-8 without a byte-order mark) from Finish. Memory
-// stays the same whatever the size of the file or of its lines.
+// known, the rest (the 0x1A byte, UTF-8 without a byte-order mark) from Finish. Every line
+// that deserves a warning gets one: what standard error shows of them is limited where they
+// are written (reports/WarningLines.h). Memory stays the same whatever the size of the file or
+// of its lines.
 //
 // - A UTF-16 file is decided on its first kHeadBytes bytes, before any line is reported, and
 //   gives that one warning: its NUL and 0x1A bytes are its encoding, not faults of their own.
@@ -33,7 +35,6 @@ public:
     using Sink = std::function<void(const FieldBookWarning&)>;
 
     static constexpr std::size_t kHeadBytes = 512;
-    static constexpr std::uint64_t kMaxLineWarnings = 20; // of each line kind, per file
 
     explicit FieldBookInspector(Sink sink);
 
@@ -52,18 +53,10 @@ public:
     std::uint64_t Records() const { return m_records; }
 
 private:
-    struct LineKindTally {
-        std::uint64_t reported = 0;
-        std::uint64_t omitted = 0;  // lines past the limit
-        std::uint64_t lastLine = 0; // the last of them
-    };
-
     void DecideHead();
     void Scan(const char* bytes, std::size_t size);
     void EndLine();
-    void LineWarning(FieldBookWarningKind kind, LineKindTally& tally, std::uint64_t count,
-                     std::string message);
-    void Summarize(FieldBookWarningKind kind, const LineKindTally& tally, const char* what);
+    void LineWarning(FieldBookWarningKind kind, std::uint64_t count, std::string message);
     void Report(FieldBookWarningKind kind, std::uint64_t line, std::uint64_t count,
                 std::string message);
 
@@ -82,8 +75,6 @@ private:
     bool m_takenAsRecord = false;
     std::uint64_t m_lineNuls = 0;
     LineShape m_shape;
-    LineKindTally m_notRecords;
-    LineKindTally m_nulLines;
 
     bool m_stopped = false; // a 0x1A byte ended the input
     std::uint64_t m_stopLine = 0;

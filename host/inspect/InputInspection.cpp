@@ -21,7 +21,6 @@ void InputInspection::BeginFile(const std::wstring& path) {
     m_left = 0;
     m_readError.clear();
     m_at = m_size = 0;
-    m_warnings.clear();
     m_line = {};
     m_hasLine = false;
     m_lineNumber = -1;
@@ -31,8 +30,10 @@ void InputInspection::BeginFile(const std::wstring& path) {
     if (!m_file)
         return;
     m_chunk.resize(kChunk);
-    m_inspector = std::make_unique<FieldBookInspector>(
-        [this](const FieldBookWarning& warning) { m_warnings.push_back(warning); });
+    m_inspector = std::make_unique<FieldBookInspector>([this](const FieldBookWarning& warning) {
+        if (onWarning)
+            onWarning(warning);
+    });
 }
 
 bool InputInspection::Refill() {
@@ -152,16 +153,13 @@ void InputInspection::EndFile(FileSummary& file, bool taken) {
         do
             m_inspector->Feed(m_chunk.data() + m_at, m_size - m_at);
         while (Refill());
-        if (m_readError.empty()) {
+        if (m_readError.empty())
             m_inspector->Finish();
-            file.warnings = std::move(m_warnings);
-        }
     }
     file.readError = std::move(m_readError);
     m_inspector.reset();
     m_file.reset();
     m_hasLine = false;
-    m_warnings.clear();
 }
 
 } // namespace mv72::host

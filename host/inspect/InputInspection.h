@@ -41,7 +41,6 @@ private:
     std::vector<char> m_chunk;
     std::size_t m_at = 0, m_size = 0; // the unread bytes of m_chunk
     std::unique_ptr<FieldBookInspector> m_inspector;
-    std::vector<FieldBookWarning> m_warnings;
 
     // The line the plug-in is at: its bytes (in the chunk, or in m_spanning when it crosses a
     // chunk's end), its number, whether the plug-in took it for a record, and its code once

@@ -1,5 +1,7 @@
 #include "inspect/LineShape.h"
 
+#include "model/Counted.h"
+
 namespace mv72::host {
 
 namespace {
@@ -50,12 +52,12 @@ std::string LineShape::Complaint() const {
         reasons += reason;
     };
     if (Fields() < kRecordFields)
-        add(std::to_string(Fields()) + " fields where a record has at least 9");
+        add(Counted(Fields(), "field") + " where a record has at least 9");
     if (m_field0.Length() == 0)
         add("the first field, the record number, is empty");
     if (!codeLength)
         add("record code " + (code.empty() ? "of " : "'" + code + "' of ") +
-            std::to_string(m_code.Length()) + " digits where a code has 5");
+            Counted(m_code.Length(), "digit") + " where a code has 5");
     else if (code[0] != '0' && code[0] != '2')
         add("record code '" + code + "' begins with " + code[0] +
             ", not 0 (station) or 2 (observation)");

@@ -46,20 +46,4 @@ const char* KindName(EntryKind kind) {
     return "line";
 }
 
-const char* WarningKindName(FieldBookWarningKind kind) {
-    switch (kind) {
-    case FieldBookWarningKind::NotARecord:
-        return "not-a-record";
-    case FieldBookWarningKind::NulBytes:
-        return "nul-bytes";
-    case FieldBookWarningKind::UnreadBytes:
-        return "unread-bytes";
-    case FieldBookWarningKind::Utf8:
-        return "utf-8";
-    case FieldBookWarningKind::Utf16:
-        return "utf-16";
-    }
-    return "unknown";
-}
-
 } // namespace mv72::host

@@ -66,8 +66,8 @@ struct FileSummary {
     int stations = 0;
     // The plug-in's messages about the whole file (it sends at most one).
     std::vector<std::wstring> messages;
-    // The host's own observations about the file's bytes, and why it could not read them.
-    std::vector<FieldBookWarning> warnings;
+    // Why the host could not read the file's bytes for its warnings, which the reports hear of
+    // as they are found (ReportWriter::WriteWarning).
     std::string readError;
 
     int Observations() const { return records - stations; }

@@ -1,10 +1,11 @@
 // What the host learns from the bytes of the file being imported, read along with the import:
 // the builder of entries tells it where the plug-in is, asks it for a line's record code, and
-// takes its warnings with the file's summary.
+// hands each of its warnings on as it is found.
 #pragma once
 
 #include "model/Entry.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,9 @@ namespace mv72::host {
 class InputWatcher {
 public:
     virtual ~InputWatcher() = default;
+
+    // Takes each warning about the file's bytes as it is found.
+    std::function<void(const FieldBookWarning&)> onWarning;
 
     virtual void BeginFile(const std::wstring& path) = 0;
     // The plug-in is at this 0-based line; lines come in order.
@@ -23,7 +27,7 @@ public:
     // the next call.
     virtual std::string_view CurrentCode() = 0;
     // The file is over; `taken` is false when the plug-in could not read it, and then nothing
-    // more of it is read. Adds the warnings and the reason a read failed to `file`.
+    // more of it is read. Gives the last warnings, and adds the reason a read failed to `file`.
     virtual void EndFile(FileSummary& file, bool taken) = 0;
 };
 

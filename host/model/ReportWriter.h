@@ -23,6 +23,10 @@ public:
     virtual void BeginFile(const std::wstring& /*path*/) {}
     // A record, or a line's refusals and messages, once nothing more can come for it.
     virtual void WriteEntry(const Entry&) {}
+    // One of the host's warnings about the file's bytes, as it is found: after the entry of its
+    // line, in the order of the lines (whole-file warnings at the end, or once the file's first
+    // bytes decide them).
+    virtual void WriteWarning(const FieldBookWarning&) {}
     virtual void EndFile(const FileSummary&) {}
     // After the last file.
     virtual void End() {}

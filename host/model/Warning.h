@@ -1,6 +1,9 @@
-// What the host itself finds in a field book's bytes, apart from what the plug-in delivers.
+// The host's own warnings about a field book, apart from what the plug-in delivers: what it
+// finds in the file's bytes, and the stations whose points it cannot compute.
 #pragma once
 
+#include <cstddef>
+#include <iterator>
 #include <cstdint>
 #include <string>
 
@@ -12,15 +15,41 @@ enum class FieldBookWarningKind {
     UnreadBytes, // the line holding a 0x1A byte that ends the input early; count: bytes after it
     Utf8,        // whole file; count: multi-byte characters (0 when a byte-order mark decided)
     Utf16,       // whole file; count: 0
+    NotOriented, // the station's line; count: 0 (formats of points only)
 };
 
-// "not-a-record", "nul-bytes", "unread-bytes", "utf-8", "utf-16": for machine-readable reports.
-const char* WarningKindName(FieldBookWarningKind kind);
+// The one table of warning kinds, in the enumeration's order, which every writer of warnings
+// reads: the name machine-readable reports and the standard-error lines give each kind.
+struct WarningKindRow {
+    FieldBookWarningKind kind;
+    const char* name;
+};
+inline constexpr WarningKindRow kWarningKinds[] = {
+    {FieldBookWarningKind::NotARecord, "not-a-record"},
+    {FieldBookWarningKind::NulBytes, "nul-bytes"},
+    {FieldBookWarningKind::UnreadBytes, "unread-bytes"},
+    {FieldBookWarningKind::Utf8, "utf-8"},
+    {FieldBookWarningKind::Utf16, "utf-16"},
+    {FieldBookWarningKind::NotOriented, "not-oriented"},
+};
+inline constexpr std::size_t kWarningKindCount = std::size(kWarningKinds);
+
+constexpr bool WarningKindsInOrder() {
+    for (std::size_t i = 0; i < kWarningKindCount; ++i)
+        if (std::size_t(kWarningKinds[i].kind) != i)
+            return false;
+    return true;
+}
+static_assert(WarningKindsInOrder(), "the table is indexed by FieldBookWarningKind");
+
+// "not-a-record", "nul-bytes", ...: the kind's name in the table.
+inline const char* WarningKindName(FieldBookWarningKind kind) {
+    return kWarningKinds[std::size_t(kind)].name;
+}
 
 struct FieldBookWarning {
     FieldBookWarningKind kind = FieldBookWarningKind::NotARecord;
-    // 1-based, the plug-in's line index + 1; 0 for the whole file, and for the summary of the
-    // lines of one kind beyond the first few (count: how many lines).
+    // 1-based, the plug-in's line index + 1; 0 for the whole file.
     std::uint64_t line = 0;
     std::uint64_t count = 0;
     std::string message; // English, one sentence, without path or line number

@@ -11,6 +11,11 @@ EntryBuilder::EntryBuilder(std::vector<ReportWriter*> writers, InputWatcher* inp
         m_keepsConversionTexts =
             m_keepsConversionTexts || (writer->ReadsRecords() && writer->ReadsConversionTexts());
     }
+    if (m_input)
+        m_input->onWarning = [this](const FieldBookWarning& warning) {
+            for (ReportWriter* writer : m_writers)
+                writer->WriteWarning(warning);
+        };
 }
 
 Entry* EntryBuilder::Record() {
@@ -43,12 +48,10 @@ void EntryBuilder::EndFile() {
     if (!m_fileOpen)
         return;
     EndEntry();
-    if (m_input) {
-        // The plug-in reports a file it could not read before it asks for converters.
+    // The plug-in reports a file it could not read before it asks for converters.
+    if (m_input)
         m_input->EndFile(m_file, m_file.status != FileStatus::CannotOpen);
-        m_warnings += m_file.warnings.size();
-    }
-    m_allImported = m_allImported && m_file.status == FileStatus::Imported;
+    ++(m_file.status == FileStatus::Imported ? m_imported : m_notImported);
     for (ReportWriter* writer : m_writers)
         writer->EndFile(m_file);
     m_fileOpen = false;

@@ -32,11 +32,13 @@ public:
 
     // The file being imported, or null before the first.
     const std::wstring* CurrentPath() const { return m_fileOpen ? &m_file.path : nullptr; }
-    bool AllImported() const { return m_allImported; }
+    bool AllImported() const { return m_notImported == 0; }
+    bool AnyImported() const { return m_imported != 0; }
+    // Files that could not be opened, held no record, or were being imported when the plug-in
+    // failed.
+    std::uint64_t NotImported() const { return m_notImported; }
     // Values the converters refused, in all files.
     std::uint64_t Refusals() const { return m_refusals; }
-    // The host's warnings about the files' bytes, in all files.
-    std::uint64_t Warnings() const { return m_warnings; }
     // Whether any writer shows the texts the converters read for values.
     bool ReadsConversionTexts() const { return m_keepsConversionTexts; }
 
@@ -83,10 +85,10 @@ private:
     Entry m_entry;
     int m_line = -1;
     bool m_factoryRequested = false;
-    bool m_allImported = true;
+    std::uint64_t m_imported = 0;
+    std::uint64_t m_notImported = 0;
     Conversion m_lastConversion;
     std::uint64_t m_refusals = 0;
-    std::uint64_t m_warnings = 0;
     // Character 3 of the record code of the line on which the plug-in last asked for a distance
     // converter ('1', metres, before any line).
     char m_distanceUnit = '1';

@@ -14,11 +14,11 @@ public:
     explicit DxfReport(const FormatContext& context)
         : m_stream(context.out), m_scratch("the drawing's scratch file"),
           m_writer(m_stream, m_scratch.Stream(), dxf::Options{context.points.sightLines}),
-          m_feed(context.points.vertical, context.err, PointFeed::Texts::Code) {}
+          m_feed(context.points.vertical, context.warnings, PointFeed::Texts::Code) {}
 
     bool ReadsConversionTexts() const override { return false; }
 
-    void BeginFile(const std::wstring& path) override { m_feed.BeginFile(path); }
+    void BeginFile(const std::wstring&) override { m_feed.BeginFile(); }
 
     void WriteEntry(const Entry& entry) override {
         m_feed.Take(entry, [this](const points::Point& point) { m_writer.Add(point); });

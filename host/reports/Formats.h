@@ -5,6 +5,7 @@
 #include "console/Output.h"
 #include "model/ReportWriter.h"
 #include "reports/CsvFields.h"
+#include "reports/WarningLines.h"
 #include "settings/PluginSettings.h"
 #include "survey/Survey.h"
 
@@ -40,8 +41,9 @@ struct FormatContext {
     CsvStyle style{};      // delimited formats
     DocumentStamp stamp{}; // dated formats
     PointOptions points{};
-    Output* err = nullptr; // standard error, for warnings about the points
-    std::size_t files = 1; // how many field books the document holds
+    Output* err = nullptr;            // standard error, for notes about the document
+    WarningLines* warnings = nullptr; // where warnings about the points go
+    std::size_t files = 1;            // how many field books the document holds
 };
 
 using ReportMaker = std::unique_ptr<ReportWriter> (*)(const FormatContext&);

@@ -14,7 +14,7 @@ class GeoJsonReport final : public ReportWriter {
 public:
     explicit GeoJsonReport(const FormatContext& context)
         : m_stream(context.out), m_writer(m_stream, context.points.epsg),
-          m_feed(context.points.vertical, context.err) {
+          m_feed(context.points.vertical, context.warnings) {
         if (!context.points.epsg && context.err)
             *context.err << "mv72-host: note: the coordinates are the field book's own, local "
                             "ones, not longitude and latitude; --crs EPSG:N names their system\n";
@@ -22,7 +22,7 @@ public:
 
     bool ReadsConversionTexts() const override { return false; }
 
-    void BeginFile(const std::wstring& path) override { m_feed.BeginFile(path); }
+    void BeginFile(const std::wstring&) override { m_feed.BeginFile(); }
 
     void WriteEntry(const Entry& entry) override {
         m_feed.Take(entry, [this](const points::Point& point) { m_writer.Add(point); });

@@ -3,6 +3,8 @@
 
 #include "kit/Text.h"
 #include "kit/TextBuilder.h"
+#include "points/Scratch.h"
+#include "reports/ReportStreams.h"
 
 // Without RapidJSON's SSE string scan: in the Debian release (1.1.0) it lets U+001A to U+001F
 // through unescaped. Only texts that need escapes reach RapidJSON here anyway.
@@ -12,6 +14,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <stdexcept>
 
 namespace mv72::host {
 
@@ -155,15 +159,22 @@ public:
         m_json.EndArray();
         m_json.Key("warnings");
         m_json.StartArray();
-        for (const FieldBookWarning& warning : file.warnings) {
-            m_json.StartObject();
-            m_json.Key("line");
-            m_json.Uint64(warning.line);
-            m_json.Key("kind");
-            m_json.String(WarningKindName(warning.kind));
-            m_json.Key("message");
-            m_json.String(warning.message.data(), rapidjson::SizeType(warning.message.size()));
-            m_json.EndObject();
+        for (const FieldBookWarning& warning : m_warnings)
+            PutWarning(warning);
+        m_warnings.clear();
+        if (m_spilled && m_spilled->Size() != 0) {
+            m_spilled->Rewind();
+            FieldBookWarning warning;
+            std::uint64_t head[3]; // line, kind, the message's length
+            while (m_spilled->Read(reinterpret_cast<char*>(head), sizeof head)) {
+                warning.line = head[0];
+                warning.kind = FieldBookWarningKind(head[1]);
+                warning.message.resize(std::size_t(head[2]));
+                if (!m_spilled->Read(warning.message.data(), warning.message.size()))
+                    throw std::runtime_error("the warnings' scratch file could not be read back");
+                PutWarning(warning);
+            }
+            m_spilled->Clear();
         }
         m_json.EndArray();
         m_json.Key("status");
@@ -182,6 +193,23 @@ public:
         Spill();
     }
 
+    // A file's warnings wait for the end of its records: the first ones here, the rest in a
+    // scratch file, so that memory stays the same however many there are.
+    void WriteWarning(const FieldBookWarning& warning) override {
+        if (m_warnings.size() < kWarningsHeld) {
+            m_warnings.push_back(warning);
+            return;
+        }
+        if (!m_spilled) {
+            m_spillFile.emplace("the warnings' scratch file");
+            m_spilled.emplace(m_spillFile->Stream());
+        }
+        const std::uint64_t head[3] = {warning.line, std::uint64_t(warning.kind),
+                                       warning.message.size()};
+        m_spilled->Write(std::string_view(reinterpret_cast<const char*>(head), sizeof head));
+        m_spilled->Write(warning.message);
+    }
+
     void End() override {
         m_json.EndArray();
         m_json.EndObject();
@@ -190,9 +218,23 @@ public:
     }
 
 private:
+    static constexpr std::size_t kWarningsHeld = 4096;
+
     void Spill() {
         m_stream.Drain();
         m_out.Spill();
+    }
+
+    void PutWarning(const FieldBookWarning& warning) {
+        m_json.StartObject();
+        m_json.Key("line");
+        m_json.Uint64(warning.line);
+        m_json.Key("kind");
+        m_json.String(WarningKindName(warning.kind));
+        m_json.Key("message");
+        m_json.String(warning.message.data(), rapidjson::SizeType(warning.message.size()));
+        m_json.EndObject();
+        Spill();
     }
 
     void PutRecordFields(TextBuilder& out, const Entry& record) {
@@ -293,6 +335,9 @@ private:
     TextBuilder m_line; // the entry being written
     rapidjson::StringBuffer m_escaped;
     rapidjson::Writer<rapidjson::StringBuffer> m_escaper;
+    std::vector<FieldBookWarning> m_warnings; // the file's first warnings
+    std::optional<ScratchFile> m_spillFile;   // the rest, once there are more
+    std::optional<points::Scratch> m_spilled;
 };
 
 } // namespace

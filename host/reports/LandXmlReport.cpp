@@ -57,14 +57,14 @@ public:
         : m_stream(context.out), m_scratch("the points' scratch file"),
           m_writer(m_stream, m_scratch.Stream(),
                    landxml::Stamp{context.stamp.date, context.stamp.time}, context.files > 1),
-          m_feed(context.points.vertical, context.err, PointFeed::Texts::None),
+          m_feed(context.points.vertical, context.warnings, PointFeed::Texts::None),
           m_vertical(context.points.vertical) {}
 
     bool ReadsConversionTexts() const override { return false; }
 
     void BeginFile(const std::wstring& path) override {
         m_writer.BeginFile(Utf8(path));
-        m_feed.BeginFile(path);
+        m_feed.BeginFile();
     }
 
     void WriteEntry(const Entry& entry) override {

@@ -26,12 +26,11 @@ void Text(std::optional<std::string>& to, const Entry& entry, Field field) {
 
 } // namespace
 
-PointFeed::PointFeed(survey::VerticalAngles vertical, Output* err, Texts texts)
-    : m_solver(vertical), m_err(err), m_texts(texts) {}
+PointFeed::PointFeed(survey::VerticalAngles vertical, WarningLines* warnings, Texts texts)
+    : m_solver(vertical), m_warnings(warnings), m_texts(texts) {}
 
-void PointFeed::BeginFile(const std::wstring& path) {
+void PointFeed::BeginFile() {
     m_solver.BeginFile();
-    m_path = Utf8(path);
     m_station.clear();
     m_stationPlace.reset();
 }
@@ -84,13 +83,12 @@ bool PointFeed::Computed(const Entry& entry) {
          Value(entry, Field::SlopeDistance), Value(entry, Field::HorizontalDistance),
          Value(entry, Field::HeightDifference), Value(entry, Field::X), Value(entry, Field::Y),
          Value(entry, Field::Z)});
-    if (outcome.warning && m_err) {
+    if (outcome.warning && m_warnings) {
+        FieldBookWarning warning{
+            FieldBookWarningKind::NotOriented, std::uint64_t(outcome.warning->line), 0, {}};
         // Names from the field book, shown so that none can change a terminal.
-        std::string line =
-            "mv72-host: warning: " + m_path + ':' + std::to_string(outcome.warning->line) + ": ";
-        AppendShown(line, Wide(outcome.warning->text));
-        *m_err << line << '\n';
-        m_err->Spill();
+        AppendShown(warning.message, Wide(outcome.warning->text));
+        m_warnings->Warn(warning);
     }
     if (!outcome.point)
         return false;

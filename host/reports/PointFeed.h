@@ -4,9 +4,9 @@
 // oriented is said once, on standard error.
 #pragma once
 
-#include "console/Output.h"
 #include "model/Entry.h"
 #include "points/Point.h"
+#include "reports/WarningLines.h"
 #include "survey/Survey.h"
 
 #include <string>
@@ -18,10 +18,10 @@ public:
     // Which of an entry's texts a point carries besides its name and station: a writer that
     // shows fewer is spared their encoding.
     enum class Texts { None, Code, All };
-    // Warnings go to `err` when given.
-    PointFeed(survey::VerticalAngles vertical, Output* err, Texts texts = Texts::All);
+    // Warnings go to `warnings` when given.
+    PointFeed(survey::VerticalAngles vertical, WarningLines* warnings, Texts texts = Texts::All);
 
-    void BeginFile(const std::wstring& path);
+    void BeginFile();
     // Calls `use` with each point the entry gives, in order: a station's own place, a point the
     // field book gave coordinates for, then the point computed from an observation.
     template <class Use> void Take(const Entry& entry, Use&& use) {
@@ -41,9 +41,8 @@ private:
     void TakeTexts(const Entry& entry);
 
     survey::Solver m_solver;
-    Output* m_err;
+    WarningLines* m_warnings;
     Texts m_texts;
-    std::string m_path;
     points::Point m_point;
     // The current station: its name and place, for the sight lines of measured points.
     std::string m_station;

@@ -17,7 +17,7 @@ class PointsReport final : public ReportWriter {
 public:
     PointsReport(const FormatContext& context)
         : m_out(context.out), m_fields(context.style),
-          m_feed(context.points.vertical, context.err, PointFeed::Texts::None) {
+          m_feed(context.points.vertical, context.warnings, PointFeed::Texts::None) {
         std::string& header = m_out.Buffer();
         AppendStart(header, context.style);
         for (const char* column : kColumns)
@@ -27,7 +27,7 @@ public:
 
     bool ReadsConversionTexts() const override { return false; }
 
-    void BeginFile(const std::wstring& path) override { m_feed.BeginFile(path); }
+    void BeginFile(const std::wstring&) override { m_feed.BeginFile(); }
 
     void WriteEntry(const Entry& entry) override {
         if (entry.kind == EntryKind::Station)

@@ -4,6 +4,7 @@
 
 #include "console/Output.h"
 #include "model/ReportWriter.h"
+#include "reports/WarningLines.h"
 
 #include <memory>
 
@@ -13,8 +14,9 @@ namespace mv72::host {
 // file's summary and messages, and with `refusals` the refused values as their records end.
 std::unique_ptr<ReportWriter> NewDiagnosticsReport(Output& out, bool refusals);
 
-// On standard error in every format: the host's warnings about each file, why a file was not
-// imported, and a closing count when there were several.
-std::unique_ptr<ReportWriter> NewStatusReport(Output& err);
+// On standard error in every format: the host's warnings about each file's bytes (through
+// `warnings`, which ends each file's warnings), why a file was not imported, and a closing
+// count when there were several.
+std::unique_ptr<ReportWriter> NewStatusReport(Output& err, WarningLines& warnings);
 
 } // namespace mv72::host

@@ -3,29 +3,26 @@
 #include "reports/Reports.h"
 
 #include "kit/Text.h"
+#include "model/Counted.h"
+#include "reports/WarningLines.h"
 
 namespace mv72::host {
 
 namespace {
 
-std::string Files(int count) {
-    return std::to_string(count) + (count == 1 ? " file" : " files");
-}
-
 class StatusReport final : public ReportWriter {
 public:
-    explicit StatusReport(Output& err) : m_err(err) {}
+    StatusReport(Output& err, WarningLines& warnings) : m_err(err), m_warnings(warnings) {}
     bool ReadsRecords() const override { return false; }
     bool ReadsConversionTexts() const override { return false; }
 
+    void BeginFile(const std::wstring& path) override { m_warnings.BeginFile(Utf8(path)); }
+
+    void WriteWarning(const FieldBookWarning& warning) override { m_warnings.Warn(warning); }
+
     void EndFile(const FileSummary& file) override {
         const std::string path = Utf8(file.path);
-        for (const FieldBookWarning& warning : file.warnings) {
-            m_err << "mv72-host: warning: " << path;
-            if (warning.line != 0)
-                m_err << ':' << std::to_string(warning.line);
-            m_err << ": " << warning.message << '\n';
-        }
+        m_warnings.EndFile();
         if (file.status == FileStatus::Imported) {
             ++m_imported;
         } else {
@@ -40,8 +37,8 @@ public:
 
     void End() override {
         if (m_imported + m_failed > 1)
-            m_err << "mv72-host: " << Files(m_imported) << " imported, " << std::to_string(m_failed)
-                  << " failed\n";
+            m_err << "mv72-host: " << Counted(m_imported, "file") << " imported, "
+                  << std::to_string(m_failed) << " failed\n";
     }
 
 private:
@@ -52,14 +49,15 @@ private:
     }
 
     Output& m_err;
+    WarningLines& m_warnings;
     int m_imported = 0;
     int m_failed = 0;
 };
 
 } // namespace
 
-std::unique_ptr<ReportWriter> NewStatusReport(Output& err) {
-    return std::make_unique<StatusReport>(err);
+std::unique_ptr<ReportWriter> NewStatusReport(Output& err, WarningLines& warnings) {
+    return std::make_unique<StatusReport>(err, warnings);
 }
 
 } // namespace mv72::host

@@ -17,13 +17,13 @@ public:
     explicit SvgReport(const FormatContext& context)
         : m_stream(context.out), m_scratch("the plan's scratch file"),
           m_writer(m_stream, m_scratch.Stream(), {}),
-          m_feed(context.points.vertical, context.err, PointFeed::Texts::None) {}
+          m_feed(context.points.vertical, context.warnings, PointFeed::Texts::None) {}
 
     bool ReadsConversionTexts() const override { return false; }
 
     // The plan is titled by the field books it shows.
     void BeginFile(const std::wstring& path) override {
-        m_feed.BeginFile(path);
+        m_feed.BeginFile();
         m_title += (m_title.empty() ? "" : ", ") + Utf8(path);
     }
 

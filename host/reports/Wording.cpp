@@ -1,13 +1,14 @@
 #include "reports/Wording.h"
 
 #include "kit/Text.h"
+#include "model/Counted.h"
 
 namespace mv72::host {
 
 std::string Counts(const FileSummary& file) {
-    return std::to_string(file.lines) + " lines, " + std::to_string(file.records) + " records (" +
-           std::to_string(file.stations) + " stations, " + std::to_string(file.Observations()) +
-           " observations), " + std::to_string(file.Ignored()) + " ignored lines";
+    return Counted(file.lines, "line") + ", " + Counted(file.records, "record") + " (" +
+           Counted(file.stations, "station") + ", " + Counted(file.Observations(), "observation") +
+           "), " + Counted(file.Ignored(), "ignored line");
 }
 
 const char* ConverterName(bool angle, int unit) {

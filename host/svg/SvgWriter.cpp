@@ -2,6 +2,7 @@
 
 #include "kit/Text.h"
 #include "landxml/XmlText.h"
+#include "model/Counted.h"
 #include "svg/CellGrid.h"
 #include "svg/Page.h"
 #include "svg/Record.h"
@@ -27,10 +28,6 @@ std::string Unit(double v) {
     char text[DBL_MAX_10_EXP + 8]; // the largest double in full, a sign, a point and a decimal
     const auto result = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, 1);
     return std::string(text, result.ptr);
-}
-
-std::string Count(std::uint64_t n) {
-    return std::to_string(n);
 }
 
 constexpr std::size_t kSegmentsPerPath = 1000; // keeps each path element a readable size
@@ -181,10 +178,11 @@ void SvgWriter::Finish() {
          << "<text x=\"" << Unit(bx + bar.length + 6) << "\" y=\"" << Unit(by + 2)
          << "\" font-size=\"12\">" << Escaped(bar.label) << "</text>\n"
          << "<text x=\"" << Unit(bx) << "\" y=\"" << Unit(by + 24) << "\" font-size=\"11\">"
-         << Count(stations_) << " stations, " << Count(points_) << " points; drawn "
-         << Count(stationsDrawn) << " stations, " << Count(dotsDrawn) << " dots, "
-         << Count(segments) << " sight lines, " << Count(labelsDrawn) << " names (one a cell of "
-         << Unit(kLabelCellWidth) << " by " << Unit(kLabelCellHeight) << ")</text>\n</g>\n</svg>\n";
+         << Counted(stations_, "station") << ", " << Counted(points_, "point") << "; drawn "
+         << Counted(stationsDrawn, "station") << ", " << Counted(dotsDrawn, "dot") << ", "
+         << Counted(segments, "sight line") << ", " << Counted(labelsDrawn, "name")
+         << " (one a cell of " << Unit(kLabelCellWidth) << " by " << Unit(kLabelCellHeight)
+         << ")</text>\n</g>\n</svg>\n";
     out_.flush();
     scratch_.Clear();
 }

@@ -127,7 +127,7 @@ def output_destinations(work):
     check(done.returncode == 0 and dangling.is_symlink() and (work / "made.csv").read_bytes() == csv,
           f"-o dangling link: {done.stderr!r}")
 
-    # A write-protected file is refused; a failed run keeps the old file.
+    # A write-protected file is refused; a run that imports nothing keeps the old file.
     kept = work / "kept.csv"
     kept.write_text("old\n")
     kept.chmod(0o444)
@@ -135,7 +135,7 @@ def output_destinations(work):
     check(done.returncode == 1 and b"kept.csv: it is read-only" in done.stderr and kept.read_text() == "old\n",
           f"-o write-protected: status {done.returncode}: {done.stderr!r}")
     kept.chmod(0o644)
-    done = host(work, "import", "-o", "kept.csv", str(TRAVERSE), "missing.txt")
+    done = host(work, "import", "-o", "kept.csv", "missing.txt")
     check(done.returncode == 1 and kept.read_text() == "old\n" and b"kept.csv left as it was" in done.stderr,
           f"-o after a failed run: status {done.returncode}: {done.stderr!r}")
     check(not [n for n in files_in(work) if n.endswith(".tmp")], f"-o left {files_in(work)}")

@@ -40,9 +40,37 @@ else()
 endif()
 
 # A file that cannot be opened says why; with several files a closing line counts them.
-run_host(EXIT 1 ARGS ${SETTINGS} import traverse.txt nosuch.txt)
+run_host(EXIT 4 ARGS ${SETTINGS} import traverse.txt nosuch.txt)
 expect_equal("missing file" "${err}"
   "mv72-host: nosuch.txt: No such file or directory\nmv72-host: 1 file imported, 1 failed\n")
+
+# Files left out of a document that holds the others: status 4 and -o FILE replaced, each
+# left out named with why; with none imported, or with --strict, status 1 and FILE as it was.
+# Each case: the exit status, whether FILE is replaced, a line standard error must hold, then
+# the options and the files.
+foreach(name coordinates notes)
+  file(COPY "${SOURCE_DIR}/examples/${name}.txt" DESTINATION "${WORK_DIR}")
+endforeach()
+set(named "mv72-host: notes.txt: no field book records found")
+set(kept "mv72-host: left-out.xml left as it was, since the run failed")
+set(left_out_cases tour strict none)
+set(tour "4;YES;${named};--format;landxml;traverse.txt;coordinates.txt;notes.txt")
+set(strict "1;NO;mv72-host: --strict: 1 file not imported;--format;landxml;--strict;coordinates.txt;notes.txt")
+set(none "1;NO;${kept};--format;landxml;notes.txt;nosuch.txt")
+foreach(case IN LISTS left_out_cases)
+  list(POP_FRONT ${case} status replaced says)
+  file(WRITE "${WORK_DIR}/left-out.xml" "before\n")
+  run_host(EXIT ${status} ARGS ${SETTINGS} import -o left-out.xml ${${case}})
+  file(READ "${WORK_DIR}/left-out.xml" written)
+  string(FIND "${err}" "${says}\n" said)
+  string(FIND "${err}" "${kept}" left)
+  string(FIND "${written}" "<Survey>" survey)
+  if(said EQUAL -1 OR (replaced AND (survey EQUAL -1 OR NOT left EQUAL -1)) OR
+     (NOT replaced AND NOT written STREQUAL "before\n"))
+    message(SEND_ERROR "${case}: -o FILE replaced: ${replaced}? standard error should say "
+      "${says}:\n${err}")
+  endif()
+endforeach()
 
 if(DEV_FULL)
   run_host(EXIT 1 ARGS ${SETTINGS} import traverse.txt OUTPUT /dev/full)
