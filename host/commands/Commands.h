@@ -1,6 +1,8 @@
 // mv72-host's commands, run with the options the command line gave.
 #pragma once
 
+#include "kit/CodePages.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,7 +26,8 @@ struct Options {
     bool sightLines = false;
     std::string crs;
     std::vector<std::string> files;
-    std::string output; // empty: standard output
+    TextEncoding encoding = TextEncoding::Cp866; // what the files are in
+    std::string output;                          // empty: standard output
     bool strict = false;
     // Settings for one import, as the plug-in validates them; not saved. None: the stored one.
     std::optional<std::string> codeStartPos;

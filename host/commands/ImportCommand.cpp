@@ -1,5 +1,6 @@
 // mv72-host import: the plug-in imports the files as one list while the reports are written.
 #include "commands/Commands.h"
+#include "commands/InputBooks.h"
 #include "commands/Session.h"
 #include "commands/StandardInput.h"
 #include "console/Output.h"
@@ -194,6 +195,11 @@ int RunImport(const Options& options) {
     std::optional<std::vector<std::wstring>> paths = InputPaths(options, input);
     if (!paths)
         return kUsage;
+    InputBooks books(options.encoding);
+    if (input)
+        books.Name(Wide(input->Path().u8string()), kStandardInputName);
+    if (!books.Prepare(*paths, std::cerr))
+        return kFailed;
 
     SettingsFile settings = LoadSettingsFile(options);
     const std::unique_ptr<LoadedPlugin> loaded = LoadPlugin(options);
@@ -232,6 +238,9 @@ int RunImport(const Options& options) {
     try {
         if (options.trace) {
             trace = std::make_unique<TraceReport>(out);
+            trace->shownPath = [&books](std::wstring_view path) {
+                return books.Shown(std::wstring(path));
+            };
             reports.push_back(NewDiagnosticsReport(err, true));
         } else {
             reports = NewReports(
@@ -253,10 +262,10 @@ int RunImport(const Options& options) {
     target.onProgress = [&progress](const std::wstring& path, float percent) {
         progress.Show(path, percent);
     };
-    const std::wstring inputPath = input ? Wide(input->Path().u8string()) : std::wstring();
-    target.onBeginFile = [&inputPath](FileSummary& file) {
-        if (!inputPath.empty() && file.path == inputPath)
-            file.path = kStandardInputName;
+    target.onBeginFile = [&books](FileSummary& file) {
+        const std::vector<FieldBookWarning>& said = books.Warnings(file.path);
+        file.warnings.insert(file.warnings.end(), said.begin(), said.end());
+        file.path = books.Shown(file.path);
     };
     PathList files(std::move(*paths));
     std::vector<CallSink*> sinks = {&target};

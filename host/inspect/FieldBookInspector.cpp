@@ -93,7 +93,7 @@ void FieldBookInspector::DecideHead() {
         Report(FieldBookWarningKind::Utf8, 0, 0,
                "the file begins with a UTF-8 byte-order mark: it looks like UTF-8 rather than "
                "code page 866, and the plug-in reads it as code page 866, so letters come out "
-               "garbled");
+               "garbled; --encoding utf-8 converts it");
     }
     std::string().swap(m_head);
     std::vector<FieldBookWarning> waiting;
@@ -210,7 +210,7 @@ void FieldBookInspector::Finish() {
                "the file looks like UTF-8 (" +
                    Plural(m_utf8.MultiByte(), "multi-byte character", "multi-byte characters") +
                    ", no invalid sequence) rather than code page 866; the plug-in reads it as "
-                   "code page 866, so letters come out garbled");
+                   "code page 866, so letters come out garbled; --encoding utf-8 converts it");
 }
 
 } // namespace mv72::host

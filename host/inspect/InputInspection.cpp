@@ -154,7 +154,18 @@ void InputInspection::EndFile(FileSummary& file, bool taken) {
         while (Refill());
         if (m_readError.empty()) {
             m_inspector->Finish();
-            file.warnings = std::move(m_warnings);
+            // A verdict on the encoding said before the import stands for the file; the
+            // inspector's own would say it twice.
+            const auto verdict = [](const FieldBookWarning& warning) {
+                return warning.kind == FieldBookWarningKind::Utf8 ||
+                       warning.kind == FieldBookWarningKind::Utf16 ||
+                       warning.kind == FieldBookWarningKind::Cp1251 ||
+                       warning.kind == FieldBookWarningKind::Cp866;
+            };
+            const bool judged = std::any_of(file.warnings.begin(), file.warnings.end(), verdict);
+            for (FieldBookWarning& warning : m_warnings)
+                if (!judged || !verdict(warning))
+                    file.warnings.push_back(std::move(warning));
         }
     }
     file.readError = std::move(m_readError);

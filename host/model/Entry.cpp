@@ -58,6 +58,12 @@ const char* WarningKindName(FieldBookWarningKind kind) {
         return "utf-8";
     case FieldBookWarningKind::Utf16:
         return "utf-16";
+    case FieldBookWarningKind::Cp1251:
+        return "cp1251";
+    case FieldBookWarningKind::Cp866:
+        return "cp866";
+    case FieldBookWarningKind::NotInCp866:
+        return "not-in-cp866";
     }
     return "unknown";
 }

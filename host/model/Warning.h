@@ -12,9 +12,13 @@ enum class FieldBookWarningKind {
     UnreadBytes, // the line holding a 0x1A byte that ends the input early; count: bytes after it
     Utf8,        // whole file; count: multi-byte characters (0 when a byte-order mark decided)
     Utf16,       // whole file; count: 0
+    Cp1251,      // whole file, judged on its first bytes; count: 0
+    Cp866,       // whole file read as another encoding, judged on its first bytes; count: 0
+    NotInCp866,  // characters code page 866 has none for, converting; count: how many
 };
 
-// "not-a-record", "nul-bytes", "unread-bytes", "utf-8", "utf-16": for machine-readable reports.
+// "not-a-record", "nul-bytes", "unread-bytes", "utf-8", "utf-16", "cp1251", "cp866",
+// "not-in-cp866": for machine-readable reports.
 const char* WarningKindName(FieldBookWarningKind kind);
 
 struct FieldBookWarning {
@@ -24,6 +28,9 @@ struct FieldBookWarning {
     std::uint64_t line = 0;
     std::uint64_t count = 0;
     std::string message; // English, one sentence, without path or line number
+    // Said on standard error before the import began, so that the file's own lines there leave
+    // it out; the documents hold it all the same.
+    bool said = false;
 };
 
 } // namespace mv72::host

@@ -21,6 +21,8 @@ public:
     void EndFile(const FileSummary& file) override {
         const std::string path = Utf8(file.path);
         for (const FieldBookWarning& warning : file.warnings) {
+            if (warning.said)
+                continue;
             m_err << "mv72-host: warning: " << path;
             if (warning.line != 0)
                 m_err << ':' << std::to_string(warning.line);
