@@ -111,8 +111,8 @@ int Run(int argc, char** argv) {
     std::string encoding;
     import
         ->add_option("--encoding", encoding,
-                     "The field books' encoding: cp866 (default), the plug-in's own, or cp1251 or "
-                     "utf-8, which the host converts to code page 866 for the plug-in")
+                     "The field books' encoding: cp866 (the plug-in's, default), or cp1251 or "
+                     "utf-8, converted to code page 866 for the plug-in")
         ->type_name("cp866|cp1251|utf-8")
         ->check(OneOf({"cp866", "cp1251", "utf-8"}, "cp866, cp1251 or utf-8"));
     import->add_option("FILE", options.files,

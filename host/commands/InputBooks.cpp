@@ -81,9 +81,9 @@ bool InputBooks::PrepareOne(std::wstring& path, std::ostream& err) {
         system::OpenRegularFile(std::filesystem::u8path(Utf8(path)), size, error);
     if (!file) {
         if (converting && error.empty())
-            err << "mv72-host: warning: " << Utf8(shown)
-                << ": no regular file, so it is not converted: the plug-in reads it as code page "
-                   "866\n";
+            err << "mv72-host: " << Utf8(shown)
+                << " is no regular file, so it is not converted: the plug-in reads it as code "
+                   "page 866\n";
         return true;
     }
     std::string chunk(kChunk, '\0');
@@ -113,10 +113,10 @@ bool InputBooks::PrepareOne(std::wstring& path, std::ostream& err) {
     Cp866Conversion conversion(m_encoding);
     std::string converted;
     bool written = true;
-    for (std::size_t size = head; size != 0 && written;
-         size = std::fread(chunk.data(), 1, kChunk, file.get())) {
+    for (std::size_t bytes = head; bytes != 0 && written;
+         bytes = std::fread(chunk.data(), 1, kChunk, file.get())) {
         converted.clear();
-        conversion.Convert(chunk.data(), size, converted);
+        conversion.Convert(chunk.data(), bytes, converted);
         written =
             std::fwrite(converted.data(), 1, converted.size(), copy->File()) == converted.size();
     }
