@@ -258,15 +258,12 @@ int RunImport(const Options& options) {
     // The host's own reading of each file goes along with the import; the reports hear of it
     // with the file's summary.
     InputInspection inspection;
+    inspection.saidBefore = [&books](const std::wstring& path) { return books.Warnings(path); };
     EntryBuilder target(std::move(writers), &inspection);
     target.onProgress = [&progress](const std::wstring& path, float percent) {
         progress.Show(path, percent);
     };
-    target.onBeginFile = [&books](FileSummary& file) {
-        const std::vector<FieldBookWarning>& said = books.Warnings(file.path);
-        file.warnings.insert(file.warnings.end(), said.begin(), said.end());
-        file.path = books.Shown(file.path);
-    };
+    target.onBeginFile = [&books](FileSummary& file) { file.path = books.Shown(file.path); };
     PathList files(std::move(*paths));
     std::vector<CallSink*> sinks = {&target};
     if (trace)

@@ -31,8 +31,25 @@ void InputInspection::BeginFile(const std::wstring& path) {
     if (!m_file)
         return;
     m_chunk.resize(kChunk);
+    // A verdict on the encoding said before the import stands for the file: the inspector's own
+    // would say it twice.
+    const auto verdict = [](const FieldBookWarning& warning) {
+        return warning.kind == FieldBookWarningKind::Utf8 ||
+               warning.kind == FieldBookWarningKind::Utf16 ||
+               warning.kind == FieldBookWarningKind::Cp1251 ||
+               warning.kind == FieldBookWarningKind::Cp866;
+    };
+    bool judged = false;
+    if (saidBefore)
+        for (const FieldBookWarning& warning : saidBefore(path)) {
+            judged = judged || verdict(warning);
+            m_warnings.push_back(warning);
+        }
     m_inspector = std::make_unique<FieldBookInspector>(
-        [this](const FieldBookWarning& warning) { m_warnings.push_back(warning); });
+        [this, judged, verdict](const FieldBookWarning& warning) {
+            if (!judged || !verdict(warning))
+                m_warnings.push_back(warning);
+        });
 }
 
 bool InputInspection::Refill() {
@@ -154,18 +171,7 @@ void InputInspection::EndFile(FileSummary& file, bool taken) {
         while (Refill());
         if (m_readError.empty()) {
             m_inspector->Finish();
-            // A verdict on the encoding said before the import stands for the file; the
-            // inspector's own would say it twice.
-            const auto verdict = [](const FieldBookWarning& warning) {
-                return warning.kind == FieldBookWarningKind::Utf8 ||
-                       warning.kind == FieldBookWarningKind::Utf16 ||
-                       warning.kind == FieldBookWarningKind::Cp1251 ||
-                       warning.kind == FieldBookWarningKind::Cp866;
-            };
-            const bool judged = std::any_of(file.warnings.begin(), file.warnings.end(), verdict);
-            for (FieldBookWarning& warning : m_warnings)
-                if (!judged || !verdict(warning))
-                    file.warnings.push_back(std::move(warning));
+            file.warnings = std::move(m_warnings);
         }
     }
     file.readError = std::move(m_readError);

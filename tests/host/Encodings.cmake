@@ -61,6 +61,10 @@ file(COPY "${SOURCE_DIR}/tests/data/traverse.utf8.txt" DESTINATION "${WORK_DIR}"
 run_host(EXIT 0 ARGS ${SETTINGS} import --format json traverse.utf8.txt)
 hint(traverse.utf8.txt utf-8)
 expect_equal("the UTF-8 copy in tests/data" "${err}" "${hint}")
+# Its document holds the verdict once, as the file's one warning.
+string(JSON warnings LENGTH "${out}" files 0 warnings)
+string(JSON kind GET "${out}" files 0 warnings 0 kind)
+expect_equal("the UTF-8 copy's warnings" "${warnings} ${kind}" "1 utf-8")
 
 # The originals in code page 866, the same read through each of the others.
 set(cp866_books ${lettered})
