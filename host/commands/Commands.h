@@ -26,8 +26,9 @@ struct Options {
     bool sightLines = false;
     std::string crs;
     std::vector<std::string> files;
-    TextEncoding encoding = TextEncoding::Cp866; // what the files are in
-    std::string output;                          // empty: standard output
+    // What the files are in; the plug-in reads code page 866 only, the host converts the others.
+    TextEncoding encoding = TextEncoding::Cp866;
+    std::string output; // empty: standard output
     bool strict = false;
     // Settings for one import, as the plug-in validates them; not saved. None: the stored one.
     std::optional<std::string> codeStartPos;
