@@ -113,6 +113,13 @@ int Run(int argc, char** argv) {
                      "Exit with status 1 on any file not imported, warning or refused value");
     import->add_flag("--all-warnings", options.allWarnings,
                      "Every warning on standard error, not only the first 20 of a kind a file");
+    std::string encoding;
+    import
+        ->add_option("--encoding", encoding,
+                     "The field books' encoding: cp866 (the plug-in's, default), or cp1251 or "
+                     "utf-8, converted to code page 866 for the plug-in")
+        ->type_name("cp866|cp1251|utf-8")
+        ->check(OneOf({"cp866", "cp1251", "utf-8"}, "cp866, cp1251 or utf-8"));
     import->add_option("FILE", options.files,
                        "Field books; - for standard input (default: standard input when it is "
                        "a pipe or a file, else the bundled example)");
@@ -151,6 +158,9 @@ int Run(int argc, char** argv) {
             options.codeStartPos = codeStartPos;
         if (modeOption->count() != 0)
             options.mode = mode;
+        options.encoding = encoding == "cp1251"  ? TextEncoding::Cp1251
+                           : encoding == "utf-8" ? TextEncoding::Utf8
+                                                 : TextEncoding::Cp866;
         return RunImport(options);
     }
     if (app.got_subcommand("info"))

@@ -1,5 +1,6 @@
 // The host's look at a field book's bytes: which warnings a file gives, whatever the chunks it
 // arrives in, with the lines numbered and the records recognised as the plug-in does.
+#include "inspect/EncodingGuess.h"
 #include "inspect/FieldBookInspector.h"
 
 #include "Host.h"
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
 
 namespace mv72::host {
@@ -210,6 +212,64 @@ TEST(InspectMessages, NoBreakSpaceIsTrimmed) {
     EXPECT_EQ(Inspect("1|A|00011\xFF|a|1|2|3|4|\n", 1).records, 1u);
     EXPECT_EQ(Brief(Inspect("\xFF|A|00011|a|1|2|3|4|\n", 1).warnings),
               std::vector<std::string>{"1 not-a-record 9"});
+}
+
+// UTF-8 text in code page 1251, by its table.
+std::string Cp1251(const std::string& utf8) {
+    std::string bytes;
+    for (const wchar_t c : Wide(utf8)) {
+        int byte = 0;
+        while (byte < 256 && Cp1251Char(static_cast<unsigned char>(byte)) != char32_t(c))
+            ++byte;
+        bytes += char(byte);
+    }
+    return bytes;
+}
+
+// Which encoding a book's first bytes say: clear cases either way, and what must stay unsaid.
+TEST(EncodingGuess, Cases) {
+    const std::string text = "Полевой журнал: ход N 12, объект Северный карьер\r\n"
+                             "1|Ст1|00100|#45°30`15\"|1520|512340250|6421875500|152430|\r\n";
+    const std::string box = "┌────┬───┐\r\n│ ab │ cd │\r\n└────┴───┘\r\n";
+    const std::optional<TextEncoding> none;
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool cut;
+        std::optional<TextEncoding> expected;
+    } cases[] = {
+        {"Cp866", Cp866(text), false, TextEncoding::Cp866},
+        {"Cp1251", Cp1251(text), false, TextEncoding::Cp1251},
+        {"Utf8", text, false, TextEncoding::Utf8},
+        {"Utf8CutByTheHead", text.substr(0, text.find('\xB0')), true, TextEncoding::Utf8},
+        {"Utf8UnfinishedAtTheEnd", text.substr(0, text.find('\xB0')), false, none},
+        {"Utf8ByteOrderMark",
+         "\xEF\xBB\xBF"
+         "1|A|00011|a|1|2|3|4|\r\n",
+         false, TextEncoding::Utf8},
+        {"Ascii", "1|A|00011|a|1|2|3|4|\r\n", false, none},
+        {"FewLetters", Cp1251("1|Ст1|00011||1|2|3|4|\r\n"), false, none},
+        // Box drawing in code page 866 reads as capitals in code page 1251.
+        {"Cp866BoxDrawing", Cp866(box), false, none},
+        {"Utf16", Utf16(text, false, false), false, none},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GuessEncoding(c.bytes, c.cut), c.expected) << c.name;
+}
+
+// Converted byte by byte: a UTF-8 sequence cut between chunks, the byte-order mark dropped, what
+// code page 866 has none for as '?', each noted once.
+TEST(EncodingGuess, ConversionToCp866) {
+    const std::string utf8 = "\xEF\xBB\xBFСт1 5€ 2€ \xFF°\r\n";
+    Cp866Conversion conversion(TextEncoding::Utf8);
+    std::string out;
+    for (const char c : utf8)
+        conversion.Convert(&c, 1, out);
+    conversion.Finish(out);
+    EXPECT_EQ(out, Cp866("Ст1 5? 2? ?°\r\n"));
+    EXPECT_EQ(conversion.Lost(), (std::vector<char32_t>{0x20AC, 0xFFFD}));
+    EXPECT_EQ(conversion.LostCount(), 3u);
+    EXPECT_EQ(CharacterName(0x20AC), "€ (U+20AC)");
 }
 
 } // namespace

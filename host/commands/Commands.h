@@ -1,6 +1,8 @@
 // mv72-host's commands, run with the options the command line gave.
 #pragma once
 
+#include "kit/CodePages.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +27,8 @@ struct Options {
     bool sightLines = false;
     std::string crs;
     std::vector<std::string> files;
+    // What the files are in; the plug-in reads code page 866 only, the host converts the others.
+    TextEncoding encoding = TextEncoding::Cp866;
     std::string output; // empty: standard output
     bool strict = false;
     bool allWarnings = false; // every warning on standard error, not only the first of a kind

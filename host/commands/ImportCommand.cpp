@@ -1,5 +1,6 @@
 // mv72-host import: the plug-in imports the files as one list while the reports are written.
 #include "commands/Commands.h"
+#include "commands/InputBooks.h"
 #include "commands/Session.h"
 #include "commands/StandardInput.h"
 #include "console/Output.h"
@@ -196,6 +197,11 @@ int RunImport(const Options& options) {
     std::optional<std::vector<std::wstring>> paths = InputPaths(options, input);
     if (!paths)
         return kUsage;
+    InputBooks books(options.encoding);
+    if (input)
+        books.Name(Wide(input->Path().u8string()), kStandardInputName);
+    if (!books.Prepare(*paths, std::cerr))
+        return kFailed;
 
     SettingsFile settings = LoadSettingsFile(options);
     const std::unique_ptr<LoadedPlugin> loaded = LoadPlugin(options);
@@ -235,6 +241,9 @@ int RunImport(const Options& options) {
     try {
         if (options.trace) {
             trace = std::make_unique<TraceReport>(out);
+            trace->shownPath = [&books](std::wstring_view path) {
+                return books.Shown(std::wstring(path));
+            };
             reports.push_back(NewDiagnosticsReport(err, true));
         } else {
             reports = NewReports(*format,
@@ -253,15 +262,12 @@ int RunImport(const Options& options) {
     // The host's own reading of each file goes along with the import; the reports hear of it
     // with the file's summary.
     InputInspection inspection;
+    inspection.saidBefore = [&books](const std::wstring& path) { return books.Warnings(path); };
     EntryBuilder target(std::move(writers), &inspection);
     target.onProgress = [&progress](const std::wstring& path, float percent) {
         progress.Show(path, percent);
     };
-    const std::wstring inputPath = input ? Wide(input->Path().u8string()) : std::wstring();
-    target.onBeginFile = [&inputPath](FileSummary& file) {
-        if (!inputPath.empty() && file.path == inputPath)
-            file.path = kStandardInputName;
-    };
+    target.onBeginFile = [&books](FileSummary& file) { file.path = books.Shown(file.path); };
     PathList files(std::move(*paths));
     std::vector<CallSink*> sinks = {&target};
     if (trace)

@@ -1,5 +1,7 @@
 #include "dxf/DxfText.h"
 
+#include "kit/CodePages.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -8,19 +10,6 @@
 
 namespace mv72::host::dxf {
 namespace {
-
-// Bytes 0x80 to 0xFF of code page 1251 as Unicode (0 where the code page has no character).
-// A table rather than the system's conversion, so that both platforms write the same bytes.
-constexpr std::uint16_t kCp1251[128] = {
-    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021, //
-    0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F, //
-    0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, //
-    0x0000, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F, //
-    0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7, //
-    0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407, //
-    0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7, //
-    0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457, //
-};
 
 // Calls `use` with each character of the text, decoded in place: a byte that starts no
 // well-formed UTF-8 character (a file name's stray byte, say) stands for U+FFFD, and decoding
@@ -60,9 +49,11 @@ unsigned char Cp1251Byte(std::uint32_t c) {
         return static_cast<unsigned char>(c);
     if (c >= 0x0410 && c <= 0x044F) // А to я, in order from 0xC0
         return static_cast<unsigned char>(0xC0 + (c - 0x0410));
-    for (int i = 0; i < 64; ++i)
-        if (kCp1251[i] == c)
-            return static_cast<unsigned char>(0x80 + i);
+    // The code page's table (the kit's, shared with the books' conversion) rather than the
+    // system's conversion, so that both platforms write the same bytes.
+    for (unsigned byte = 0x80; byte < 0xC0; ++byte)
+        if (Cp1251Char(static_cast<unsigned char>(byte)) == c && c != 0xFFFD)
+            return static_cast<unsigned char>(byte);
     return 0;
 }
 

@@ -90,7 +90,7 @@ void FieldBookInspector::DecideHead() {
         Report(FieldBookWarningKind::Utf8, 0, 0,
                "the file begins with a UTF-8 byte-order mark: it looks like UTF-8 rather than "
                "code page 866, and the plug-in reads it as code page 866, so letters come out "
-               "garbled");
+               "garbled; --encoding utf-8 converts it");
     }
     std::string().swap(m_head);
     std::vector<FieldBookWarning> waiting;
@@ -189,7 +189,7 @@ void FieldBookInspector::Finish() {
         Report(FieldBookWarningKind::Utf8, 0, m_utf8.MultiByte(),
                "the file looks like UTF-8 (" + Counted(m_utf8.MultiByte(), "multi-byte character") +
                    ", no invalid sequence) rather than code page 866; the plug-in reads it as "
-                   "code page 866, so letters come out garbled");
+                   "code page 866, so letters come out garbled; --encoding utf-8 converts it");
 }
 
 } // namespace mv72::host

@@ -30,10 +30,26 @@ void InputInspection::BeginFile(const std::wstring& path) {
     if (!m_file)
         return;
     m_chunk.resize(kChunk);
-    m_inspector = std::make_unique<FieldBookInspector>([this](const FieldBookWarning& warning) {
-        if (onWarning)
-            onWarning(warning);
-    });
+    // A verdict on the encoding said before the import stands for the file: the inspector's own
+    // would say it twice.
+    const auto verdict = [](const FieldBookWarning& warning) {
+        return warning.kind == FieldBookWarningKind::Utf8 ||
+               warning.kind == FieldBookWarningKind::Utf16 ||
+               warning.kind == FieldBookWarningKind::Cp1251 ||
+               warning.kind == FieldBookWarningKind::Cp866;
+    };
+    bool judged = false;
+    if (saidBefore)
+        for (const FieldBookWarning& warning : saidBefore(path)) {
+            judged = judged || verdict(warning);
+            if (onWarning)
+                onWarning(warning);
+        }
+    m_inspector = std::make_unique<FieldBookInspector>(
+        [this, judged, verdict](const FieldBookWarning& warning) {
+            if (onWarning && (!judged || !verdict(warning)))
+                onWarning(warning);
+        });
 }
 
 bool InputInspection::Refill() {

@@ -12,6 +12,7 @@
 #include "system/FileAccess.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,6 +22,10 @@ namespace mv72::host {
 
 class InputInspection final : public InputWatcher {
 public:
+    // What was said about a file before the import (its encoding, judged on its first bytes):
+    // its warnings begin with these, and the inspector does not judge its encoding again.
+    std::function<std::vector<FieldBookWarning>(const std::wstring& path)> saidBefore;
+
     void BeginFile(const std::wstring& path) override;
     void AtLine(int line) override;
     void LineIsRecord() override { m_record = true; }

@@ -16,6 +16,9 @@ enum class FieldBookWarningKind {
     Utf8,        // whole file; count: multi-byte characters (0 when a byte-order mark decided)
     Utf16,       // whole file; count: 0
     NotOriented, // the station's line; count: 0 (formats of points only)
+    Cp1251,      // whole file, judged on its first bytes; count: 0
+    Cp866,       // whole file read as another encoding, judged on its first bytes; count: 0
+    NotInCp866,  // characters code page 866 has none for, converting; count: how many
 };
 
 // The one table of warning kinds, in the enumeration's order, which every writer of warnings
@@ -31,6 +34,9 @@ inline constexpr WarningKindRow kWarningKinds[] = {
     {FieldBookWarningKind::Utf8, "utf-8"},
     {FieldBookWarningKind::Utf16, "utf-16"},
     {FieldBookWarningKind::NotOriented, "not-oriented"},
+    {FieldBookWarningKind::Cp1251, "cp1251"},
+    {FieldBookWarningKind::Cp866, "cp866"},
+    {FieldBookWarningKind::NotInCp866, "not-in-cp866"},
 };
 inline constexpr std::size_t kWarningKindCount = std::size(kWarningKinds);
 
@@ -53,6 +59,9 @@ struct FieldBookWarning {
     std::uint64_t line = 0;
     std::uint64_t count = 0;
     std::string message; // English, one sentence, without path or line number
+    // Said on standard error before the import began, so that the file's own lines there leave
+    // it out; the documents hold it all the same.
+    bool said = false;
 };
 
 } // namespace mv72::host

@@ -102,12 +102,13 @@ void EntryBuilder::BeginFile(std::wstring_view path) {
     m_lastConversion.pending = false;
     m_factoryRequested = false;
     m_distanceUnit = '1';
-    if (m_input)
-        m_input->BeginFile(m_file.path);
     if (onBeginFile)
         onBeginFile(m_file);
     for (ReportWriter* writer : m_writers)
         writer->BeginFile(m_file.path);
+    // After the writers, which hear of the warnings the inspection finds at once.
+    if (m_input)
+        m_input->BeginFile(std::wstring(path));
 }
 
 void EntryBuilder::SetCurrentLine(int line) {

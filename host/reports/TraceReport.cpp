@@ -69,7 +69,10 @@ bool TraceReport::Converter(bool angle, int unit) {
 void TraceReport::BeginFile(std::wstring_view path) {
     m_begun = true; // calls are traced from the first file on
     Start(kBeginFile);
-    Quoted(path);
+    if (shownPath)
+        Quoted(shownPath(path));
+    else
+        Quoted(path);
     Close();
 }
 

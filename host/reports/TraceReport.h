@@ -8,11 +8,16 @@
 #include "model/CallSink.h"
 #include "reports/CallLines.h"
 
+#include <functional>
+#include <string>
+
 namespace mv72::host {
 
 class TraceReport final : public CallSink {
 public:
     explicit TraceReport(Output& out) : m_out(out) {}
+    // The name a file the plug-in opens goes by (a copy by the user's book); none: its path.
+    std::function<std::wstring(std::wstring_view path)> shownPath;
     // Hands what is still waiting to the output; after the last call.
     void End();
 

@@ -11,6 +11,9 @@ void WarningLines::BeginFile(std::string path) {
 
 void WarningLines::Warn(const FieldBookWarning& warning) {
     ++m_count;
+    // Said before the import began, on its own line.
+    if (warning.said)
+        return;
     if (++m_seen[std::size_t(warning.kind)] > kShown && !m_all)
         return;
     std::string& out = m_err.Buffer();

@@ -1,6 +1,7 @@
 # The host's warnings about a field book's bytes: each case's bytes, the lines standard error
-# must show, and the exit status with --strict (without it, 0 for every case) and what --strict
-# then adds to standard error. WORK_DIR, HOST, SOURCE_DIR, SETTINGS.
+# must show before the import and with the file, and the exit status with --strict (without it,
+# 0 for every case) and what --strict then adds to standard error. WORK_DIR, HOST, SOURCE_DIR,
+# SETTINGS.
 include(${CMAKE_CURRENT_LIST_DIR}/HostRun.cmake)
 
 string(ASCII 26 eof)
@@ -28,7 +29,8 @@ set(clean_err "")
 set(clean_strict 0)
 set(clean_strict_err "")
 file(READ "${SOURCE_DIR}/tests/data/traverse.utf8.txt" utf8_bytes)
-set(utf8_err "${warning} utf8.txt: the file looks like UTF-8 (157 multi-byte characters, no invalid sequence) rather than code page 866; the plug-in reads it as code page 866, so letters come out garbled\n")
+set(utf8_early "mv72-host: utf8.txt looks like UTF-8 text, not code page 866: try --encoding utf-8\n")
+set(utf8_err "")
 set(utf8_strict 1)
 set(utf8_strict_err "mv72-host: --strict: 10 values refused, 1 warning\n")
 set(both_bytes "1|A|00011|a|1|2\r\n1|S|00011||12x45|1|2|3|\r\n1|A|00011|a|1|2|3|4\r\n")
@@ -41,15 +43,18 @@ set(both_strict_err "mv72-host: --strict: 1 value refused, 2 warnings\n")
 # Each case alone with --strict; then all of them at once in each format, where standard
 # error must show every case's warnings in order (csv lists each file's summary there too).
 set(all_files)
+set(all_early)
 set(all_err)
 foreach(case IN LISTS cases)
   file(WRITE "${WORK_DIR}/${case}.txt" "${${case}_bytes}")
   run_host(EXIT ${${case}_strict} ARGS ${SETTINGS} import --strict ${case}.txt)
   expect_equal("${case} with --strict: standard error" "${err}"
-    "${${case}_err}${${case}_strict_err}")
+    "${${case}_early}${${case}_err}${${case}_strict_err}")
   list(APPEND all_files ${case}.txt)
+  string(APPEND all_early "${${case}_early}")
   string(APPEND all_err "${${case}_err}")
 endforeach()
+string(PREPEND all_err "${all_early}")
 string(APPEND all_err "mv72-host: 6 files imported, 0 failed\n")
 foreach(format csv text json)
   run_host(EXIT 0 ARGS ${SETTINGS} import --format ${format} ${all_files})
