@@ -3,6 +3,8 @@
 #include "kit/Text.h"
 #include "reports/Wording.h"
 
+#include <cmath>
+
 namespace mv72::host {
 
 namespace {
@@ -22,6 +24,15 @@ void Text(std::optional<std::string>& to, const Entry& entry, Field field) {
         to.emplace();
     to->clear();
     AppendUtf8(*to, slot.text.View());
+}
+
+// Within kFarthest, and a number at all.
+bool Near(double value) {
+    return std::fabs(value) <= kFarthest;
+}
+
+bool Near(const points::Position& place) {
+    return Near(place.x) && Near(place.y) && (!place.z || Near(*place.z));
 }
 
 } // namespace
@@ -84,14 +95,8 @@ bool PointFeed::Computed(const Entry& entry) {
          Value(entry, Field::SlopeDistance), Value(entry, Field::HorizontalDistance),
          Value(entry, Field::HeightDifference), Value(entry, Field::X), Value(entry, Field::Y),
          Value(entry, Field::Z)});
-    if (outcome.warning && m_err) {
-        // Names from the field book, shown so that none can change a terminal.
-        std::string line =
-            "mv72-host: warning: " + m_path + ':' + std::to_string(outcome.warning->line) + ": ";
-        AppendShown(line, Wide(outcome.warning->text));
-        *m_err << line << '\n';
-        m_err->Spill();
-    }
+    if (outcome.warning)
+        Warn(outcome.warning->line, outcome.warning->text);
     if (!outcome.point)
         return false;
     m_point.kind = points::Kind::Computed;
@@ -100,6 +105,37 @@ bool PointFeed::Computed(const Entry& entry) {
     m_point.sightFrom = outcome.point->from;
     TakeTexts(entry);
     return true;
+}
+
+bool PointFeed::Kept() {
+    if (m_point.sightFrom && !Near(*m_point.sightFrom))
+        m_point.sightFrom.reset();
+    const points::Position& place = m_point.place;
+    const char* const far = !Near(place.x)               ? "northing"
+                            : !Near(place.y)             ? "easting"
+                            : place.z && !Near(*place.z) ? "height"
+                                                         : nullptr;
+    if (!far)
+        return true;
+    if (m_point.kind == points::Kind::Station)
+        m_stationPlace.reset();
+    const double value = !Near(place.x) ? place.x : !Near(place.y) ? place.y : *place.z;
+    Warn(m_point.line,
+         std::string(m_point.kind == points::Kind::Station ? "station \"" : "point \"") +
+             m_point.name + "\" is left out of the points, its " +
+             (m_point.kind == points::Kind::Computed ? "computed " : "") + far +
+             (std::isnan(value) ? " being no number" : " lying beyond 1e9 m"));
+    return false;
+}
+
+void PointFeed::Warn(int line, const std::string& text) {
+    if (!m_err)
+        return;
+    // Names from the field book, shown so that none can change a terminal.
+    std::string shown = "mv72-host: warning: " + m_path + ':' + std::to_string(line) + ": ";
+    AppendShown(shown, Wide(text));
+    *m_err << shown << '\n';
+    m_err->Spill();
 }
 
 } // namespace mv72::host

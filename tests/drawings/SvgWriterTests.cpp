@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <regex>
 #include <sstream>
@@ -136,6 +137,44 @@ TEST(SvgWriter, ThinningKeepsTheFileBoundedAndTheBlunderInSight) {
     for (std::size_t i = 0; i + 1 < dots.size(); ++i)
         nearest = std::min(nearest, std::hypot(dots[i].x - blunder.x, dots[i].y - blunder.y));
     EXPECT_GT(nearest, 200);
+}
+
+// Extents up to the doubles' limits: every number on the page finite and on it, the page its
+// usual size.
+TEST(SvgWriter, HugeExtentsStayOnThePage) {
+    const struct {
+        points::Position a, b;
+    } cases[] = {
+        {{0, 0, {}}, {1e9, 1e9, {}}},
+        {{-1e9, 0, {}}, {1e9, 1, {}}},
+        {{-1.7e308, -1.7e308, {}}, {1.7e308, 1.7e308, {}}},
+        {{0, -DBL_MAX, {}}, {1, DBL_MAX, {}}},
+        {{-DBL_MAX, -DBL_MAX, {}}, {DBL_MAX, DBL_MAX, {}}},
+    };
+    for (const auto& c : cases) {
+        std::vector<points::Point> points(3);
+        points[0].kind = points::Kind::Station;
+        points[0].name = "S";
+        points[0].place = c.a;
+        points[1].name = "P";
+        points[1].place = c.b;
+        points[1].sightFrom = c.a;
+        points[2].name = "M";
+        points[2].place = {c.a.x / 2 + c.b.x / 2, c.a.y / 2 + c.b.y / 2, {}};
+        const std::string svg = Write(points);
+        const std::string where = std::to_string(c.a.x) + " " + std::to_string(c.b.x);
+        EXPECT_EQ(svg.find("nan"), std::string::npos) << where;
+        EXPECT_EQ(svg.find("inf"), std::string::npos) << where;
+        const auto [width, height] = PageSize(svg);
+        EXPECT_EQ(width, 1000) << where;
+        EXPECT_LT(height, 2000) << where;
+        const auto dots = Dots(svg);
+        EXPECT_EQ(dots.size(), 2u) << where;
+        for (const Dot& d : dots) {
+            EXPECT_TRUE(d.x >= 0 && d.x <= width && d.y >= 0 && d.y <= height) << where;
+        }
+        EXPECT_NE(svg.find(">P</text>"), std::string::npos) << where;
+    }
 }
 
 TEST(SvgWriter, EmptyPlanIsStillAPage) {
