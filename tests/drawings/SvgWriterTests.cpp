@@ -2,6 +2,7 @@
 // lines, escaping, and thinning that keeps a large survey's file bounded by the page while a
 // blunder stays in sight.
 #include "SamplePoints.h"
+#include "svg/LabelText.h"
 #include "svg/SvgWriter.h"
 
 #include <gtest/gtest.h>
@@ -174,6 +175,44 @@ TEST(SvgWriter, HugeExtentsStayOnThePage) {
             EXPECT_TRUE(d.x >= 0 && d.x <= width && d.y >= 0 && d.y <= height) << where;
         }
         EXPECT_NE(svg.find(">P</text>"), std::string::npos) << where;
+    }
+}
+
+// A name is drawn escaped and cut to kMaxLabel bytes, the ellipsis included, after a whole
+// character or reference.
+TEST(SvgWriter, NamesAreBoundedAfterEscaping) {
+    const auto repeat = [](const std::string& unit, std::size_t n) {
+        std::string text;
+        for (std::size_t i = 0; i < n; ++i)
+            text += unit;
+        return text;
+    };
+    const std::string ellipsis = "…";
+    const struct {
+        std::string in, out;
+    } cases[] = {
+        {"Т1 <a>", "Т1 &lt;a&gt;"},
+        {repeat("x", 250), repeat("x", 250)},
+        {repeat("x", 251), repeat("x", 247) + ellipsis},
+        {repeat("x", 100000), repeat("x", 247) + ellipsis},
+        {repeat("Ж", 125), repeat("Ж", 125)},
+        {repeat("Ж", 50000), repeat("Ж", 123) + ellipsis},
+        {repeat("&", 100000), repeat("&amp;", 49) + ellipsis},
+        {repeat("x", 246) + "\"" + repeat("x", 10), repeat("x", 246) + ellipsis},
+        {repeat("x", 245) + "ЖЖЖ", repeat("x", 245) + "Ж" + ellipsis},
+        {repeat("x", 245) + "\xC3" + repeat("x", 10), repeat("x", 245) + ellipsis},
+    };
+    for (const auto& c : cases) {
+        std::vector<points::Point> points(1);
+        points[0].name = c.in;
+        const std::string svg = Write(points);
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(
+            svg, m,
+            std::regex(
+                R"re(<text x="[0-9.]+" y="[0-9.]+"(?: text-anchor="end")?>([^<]*)</text>)re")));
+        EXPECT_EQ(m[1].str(), c.out) << c.in.substr(0, 20);
+        EXPECT_LE(m[1].length(), kMaxLabel);
     }
 }
 
