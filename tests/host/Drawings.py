@@ -2,7 +2,8 @@
 nobody here wrote: GDAL's ogrinfo opens the DXF and the GeoJSON and finds every point where it
 belongs (and the CRS where --crs named one); xmllint finds the SVG well-formed and
 rsvg-convert renders it, quickly even where a name is 100,000 characters long (the drawings
-cut names, the lists keep them whole); the point list puts the traverse's closing point, computed from the
+cut names, the lists keep them whole); without --crs, the GeoJSON's coordinates stay local
+through ogr2ogr; the point list puts the traverse's closing point, computed from the
 last station, within a millimetre of where the field book gives it; LandXML's zenith angles
 follow --vertical.
 
@@ -89,6 +90,15 @@ def exchange(work):
            "POINT Z (3217.891 5123.456 152.43)", "POINT Z (3352.891 5057.456 150.734)",
            "name (String) = К7", "origin (String) = computed", "station (String) = Ст4",
            where="the GeoJSON")
+    # Local metres, not degrees: GDAL reads an engineering system, and ogr2ogr keeps it.
+    gpkg = work / "traverse.gpkg"
+    tool("ogr2ogr", "-f", "GPKG", str(gpkg), str(local))
+    for where, path in (("the GeoJSON without --crs", local), ("its GeoPackage", gpkg)):
+        srs = tool("ogrinfo", "-ro", "-al", "-so", str(path))
+        expect(srs, 'ENGCRS["local coordinates of the field book"', where=where)
+        for geographic in ("GEOGCRS", "GEOGCS", '"EPSG",4326', '"EPSG",4979', "WGS 84"):
+            if geographic in srs:
+                failures.append(f"{where} reads as {geographic}")
     named = work / "traverse-crs.geojson"
     named.write_bytes(host(work, "--format", "geojson", "--crs", "EPSG:28404", TRAVERSE).stdout)
     expect(tool("ogrinfo", "-ro", "-al", "-so", str(named)), "Feature Count: 15",
