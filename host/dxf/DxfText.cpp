@@ -57,6 +57,9 @@ unsigned char Cp1251Byte(std::uint32_t c) {
     return 0;
 }
 
+// The ellipsis that ends a cut text: U+2026, which the code page holds.
+constexpr char kEllipsis = '\x85';
+
 // Russian letters in Latin ones, upper case, from А (U+0410) to Я; Ё apart.
 constexpr const char* kLatin[32] = {"A",  "B",  "V",  "G",    "D", "E", "ZH", "Z", "I",  "Y", "K",
                                     "L",  "M",  "N",  "O",    "P", "R", "S",  "T", "U",  "F", "KH",
@@ -66,22 +69,33 @@ constexpr const char* kLatin[32] = {"A",  "B",  "V",  "G",    "D", "E", "ZH", "Z
 
 void PutTextValue(TextBuilder& out, std::string_view utf8) {
     const std::size_t start = out.Size();
+    // Where the text is cut if it must be: after the last whole character, escape or control
+    // code that leaves room for the ellipsis.
+    std::size_t cut = start;
     const char* const end = utf8.data() + utf8.size();
     // What follows a character, as bytes: the marks looked for after one are all ASCII.
     const auto ahead = [end](const unsigned char* after, std::size_t n) {
         return end - reinterpret_cast<const char*>(after) > std::ptrdiff_t(n) ? after[n] : 0;
     };
+    const auto within = [&] {
+        const std::size_t size = out.Size() - start;
+        if (size <= kMaxTextValue - 1)
+            cut = out.Size();
+        if (size <= kMaxTextValue)
+            return true;
+        out.Cut(cut);
+        out.Put(kEllipsis);
+        return false;
+    };
     ForEachCharacter(utf8, [&](std::uint32_t c, const unsigned char* after) {
-        if (out.Size() - start >= 250)
-            return false;
         // Most characters are plain ASCII or Russian letters, which go as they are.
         if (c >= 0x20 && c < 0x7F && c != '%' && c != '\\') {
             out.Put(static_cast<char>(c));
-            return true;
+            return within();
         }
         if (c >= 0x0410 && c <= 0x044F) {
             out.Put(static_cast<char>(Cp1251Byte(c)));
-            return true;
+            return within();
         }
         // Only "%%" starts a control code and only \U+ or \M+ an escape: such a start is
         // written as its own escape, anything else as it is.
@@ -102,7 +116,7 @@ void PutTextValue(TextBuilder& out, std::string_view utf8) {
             std::snprintf(code, sizeof code, "\\U+%04X", static_cast<unsigned>(c));
             out.Put(std::string_view(code));
         }
-        return true;
+        return within();
     });
 }
 

@@ -16,7 +16,10 @@ inline constexpr const char* kCodePage = "ANSI_1251";
 // which that form cannot name, as ?). Line breaks and other control characters, which would
 // end or break the value, become spaces. No field book text reads as a control code or an
 // escape: a % before another % is written %%% (%%u stays %%u), a \ before U+ or M+ as
-// \U+005C. At most 250 bytes, within R12's limit for a string.
+// \U+005C. At most kMaxTextValue bytes, within R12's limit of 255 for a string: a longer text
+// is cut after a whole character, escape or control code, and ends in an ellipsis (…, byte
+// 0x85 of the code page), counted.
+inline constexpr std::size_t kMaxTextValue = 250;
 std::string TextValue(std::string_view utf8);
 void PutTextValue(TextBuilder& out, std::string_view utf8);
 

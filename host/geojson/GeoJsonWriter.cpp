@@ -103,6 +103,14 @@ std::optional<std::string_view> View(const std::optional<std::string>& text) {
     return text ? std::optional<std::string_view>(*text) : std::nullopt;
 }
 
+// A JSON string's inside, for a constant that holds quotes and nothing else to escape.
+std::string JsonString(std::string_view text) {
+    std::string out;
+    for (const char c : text)
+        (c == '"' ? out += "\\\"" : out += c);
+    return out;
+}
+
 } // namespace
 
 // One feature's text, kept from one feature to the next.
@@ -113,10 +121,13 @@ GeoJsonWriter::~GeoJsonWriter() = default;
 
 GeoJsonWriter::GeoJsonWriter(std::ostream& out, std::optional<int> epsg)
     : out_(out), buffers_(std::make_unique<Buffers>()) {
-    out_ << "{\"type\":\"FeatureCollection\",\n";
+    out_ << "{\"type\":\"FeatureCollection\",\n\"crs\":{\"type\":\"name\",\"properties\":{\"name\":"
+            "\"";
     if (epsg)
-        out_ << "\"crs\":{\"type\":\"name\",\"properties\":{\"name\":\"urn:ogc:def:crs:EPSG::"
-             << *epsg << "\"}},\n";
+        out_ << "urn:ogc:def:crs:EPSG::" << *epsg;
+    else
+        out_ << JsonString(kLocalCrs);
+    out_ << "\"}},\n";
     out_ << "\"features\":[";
 }
 

@@ -1,9 +1,10 @@
 // Points as a GeoJSON FeatureCollection, written as they come, one feature a line.
 //
 // Each point is a Point feature at [easting, northing] or [easting, northing, elevation], the
-// field book's Y, X and Z as they are: local coordinates, not longitude and latitude. With an
-// EPSG code the collection carries the "crs" member (urn:ogc:def:crs:EPSG::N) that GDAL and
-// QGIS read; without one, readers take the coordinates as they stand.
+// field book's Y, X and Z as they are: local coordinates, not longitude and latitude. The
+// collection carries a "crs" member of type name, which GDAL (and so QGIS) reads: with an EPSG
+// code urn:ogc:def:crs:EPSG::N; without one kLocalCrs, an engineering (local) system in metres,
+// since a collection without a "crs" is read as longitude and latitude on WGS 84.
 //
 // Properties, on every feature (null where the field book has nothing):
 //   name, code, note, date (yyyy-mm-dd; as written when it is no such date), station (the
@@ -16,8 +17,15 @@
 #include <iosfwd>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 namespace mv72::host::geojson {
+
+// Easting and northing in metres in a system of their own, in the WKT of a local system, which
+// GDAL 2 and 3 both read.
+inline constexpr std::string_view kLocalCrs =
+    "LOCAL_CS[\"local coordinates of the field book\",LOCAL_DATUM[\"field book\",32767],"
+    "UNIT[\"metre\",1],AXIS[\"Easting\",EAST],AXIS[\"Northing\",NORTH]]";
 
 class GeoJsonWriter {
 public:

@@ -16,6 +16,7 @@ enum class FieldBookWarningKind {
     Utf8,        // whole file; count: multi-byte characters (0 when a byte-order mark decided)
     Utf16,       // whole file; count: 0
     NotOriented, // the station's line; count: 0 (formats of points only)
+    OutOfReach,  // a point's line: a coordinate beyond 1e9 m or no number; count: 0 (points)
     Cp1251,      // whole file, judged on its first bytes; count: 0
     Cp866,       // whole file read as another encoding, judged on its first bytes; count: 0
     NotInCp866,  // characters code page 866 has none for, converting; count: how many
@@ -34,6 +35,7 @@ inline constexpr WarningKindRow kWarningKinds[] = {
     {FieldBookWarningKind::Utf8, "utf-8"},
     {FieldBookWarningKind::Utf16, "utf-16"},
     {FieldBookWarningKind::NotOriented, "not-oriented"},
+    {FieldBookWarningKind::OutOfReach, "out-of-reach"},
     {FieldBookWarningKind::Cp1251, "cp1251"},
     {FieldBookWarningKind::Cp866, "cp866"},
     {FieldBookWarningKind::NotInCp866, "not-in-cp866"},

@@ -71,10 +71,21 @@ public:
         // Comments on refused values come before the element of their record.
         for (const Refusal& r : entry.refused)
             m_writer.Refused(entry.line, Utf8(r.text), ConverterName(r.angle, r.unit));
+        // The feed first: a place it leaves out (one beyond kFarthest) is no CgPoint either.
+        bool own = false, computed = false;
+        m_feed.Take(entry, [this, &own, &computed](const points::Point& point) {
+            if (point.kind == points::Kind::Computed)
+                computed = true, m_computed = point;
+            else
+                own = true;
+        });
+        const auto place = [&entry, own](Field field) {
+            return own ? Value(entry, field) : std::nullopt;
+        };
         if (entry.kind == EntryKind::Station)
             m_writer.Station({entry.line, m_texts.Name(entry),
-                              Value(entry, Field::InstrumentHeight), Value(entry, Field::X),
-                              Value(entry, Field::Y), Value(entry, Field::Z),
+                              Value(entry, Field::InstrumentHeight), place(Field::X),
+                              place(Field::Y), place(Field::Z),
                               m_texts.Of(entry, Field::AzimuthPoint), Value(entry, Field::Azimuth),
                               m_texts.Of(entry, Field::Code), m_texts.Of(entry, Field::Date),
                               m_texts.Of(entry, Field::Note)});
@@ -83,16 +94,15 @@ public:
                 {entry.line, m_texts.Name(entry), Value(entry, Field::TargetHeight),
                  Value(entry, Field::HorizontalAngle), ZenithAngle(entry),
                  Value(entry, Field::SlopeDistance), Value(entry, Field::HorizontalDistance),
-                 Value(entry, Field::HeightDifference), Value(entry, Field::X),
-                 Value(entry, Field::Y), Value(entry, Field::Z), m_texts.Of(entry, Field::Code),
-                 m_texts.Of(entry, Field::Date), m_texts.Of(entry, Field::Note)});
+                 Value(entry, Field::HeightDifference), place(Field::X), place(Field::Y),
+                 place(Field::Z), m_texts.Of(entry, Field::Code), m_texts.Of(entry, Field::Date),
+                 m_texts.Of(entry, Field::Note)});
         // A computed point carries its observation's texts, made above.
-        m_feed.Take(entry, [this, &entry](const points::Point& point) {
-            if (point.kind == points::Kind::Computed)
-                m_writer.ComputedPoint({point.line, point.name, point.station, point.place.x,
-                                        point.place.y, point.place.z, m_texts.Made(Field::Code),
-                                        m_texts.Made(Field::Date), m_texts.Made(Field::Note)});
-        });
+        if (computed)
+            m_writer.ComputedPoint({m_computed.line, m_computed.name, m_computed.station,
+                                    m_computed.place.x, m_computed.place.y, m_computed.place.z,
+                                    m_texts.Made(Field::Code), m_texts.Made(Field::Date),
+                                    m_texts.Made(Field::Note)});
     }
 
     void EndFile(const FileSummary&) override { m_writer.EndFile(); }
@@ -113,6 +123,7 @@ private:
     landxml::LandXmlWriter m_writer;
     Texts m_texts;
     PointFeed m_feed;
+    points::Point m_computed; // the entry's computed point; its buffers kept for the next
     survey::VerticalAngles m_vertical;
 };
 

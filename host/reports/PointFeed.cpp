@@ -3,6 +3,8 @@
 #include "kit/Text.h"
 #include "reports/Wording.h"
 
+#include <cmath>
+
 namespace mv72::host {
 
 namespace {
@@ -22,6 +24,15 @@ void Text(std::optional<std::string>& to, const Entry& entry, Field field) {
         to.emplace();
     to->clear();
     AppendUtf8(*to, slot.text.View());
+}
+
+// Within kFarthest, and a number at all.
+bool Near(double value) {
+    return std::fabs(value) <= kFarthest;
+}
+
+bool Near(const points::Position& place) {
+    return Near(place.x) && Near(place.y) && (!place.z || Near(*place.z));
 }
 
 } // namespace
@@ -83,13 +94,8 @@ bool PointFeed::Computed(const Entry& entry) {
          Value(entry, Field::SlopeDistance), Value(entry, Field::HorizontalDistance),
          Value(entry, Field::HeightDifference), Value(entry, Field::X), Value(entry, Field::Y),
          Value(entry, Field::Z)});
-    if (outcome.warning && m_warnings) {
-        FieldBookWarning warning{
-            FieldBookWarningKind::NotOriented, std::uint64_t(outcome.warning->line), 0, {}};
-        // Names from the field book, shown so that none can change a terminal.
-        AppendShown(warning.message, Wide(outcome.warning->text));
-        m_warnings->Warn(warning);
-    }
+    if (outcome.warning)
+        Warn(FieldBookWarningKind::NotOriented, outcome.warning->line, outcome.warning->text);
     if (!outcome.point)
         return false;
     m_point.kind = points::Kind::Computed;
@@ -98,6 +104,36 @@ bool PointFeed::Computed(const Entry& entry) {
     m_point.sightFrom = outcome.point->from;
     TakeTexts(entry);
     return true;
+}
+
+bool PointFeed::Kept() {
+    if (m_point.sightFrom && !Near(*m_point.sightFrom))
+        m_point.sightFrom.reset();
+    const points::Position& place = m_point.place;
+    const char* const far = !Near(place.x)               ? "northing"
+                            : !Near(place.y)             ? "easting"
+                            : place.z && !Near(*place.z) ? "height"
+                                                         : nullptr;
+    if (!far)
+        return true;
+    if (m_point.kind == points::Kind::Station)
+        m_stationPlace.reset();
+    const double value = !Near(place.x) ? place.x : !Near(place.y) ? place.y : *place.z;
+    Warn(FieldBookWarningKind::OutOfReach, m_point.line,
+         std::string(m_point.kind == points::Kind::Station ? "station \"" : "point \"") +
+             m_point.name + "\" is left out of the points, its " +
+             (m_point.kind == points::Kind::Computed ? "computed " : "") + far +
+             (std::isnan(value) ? " being no number" : " lying beyond 1e9 m"));
+    return false;
+}
+
+void PointFeed::Warn(FieldBookWarningKind kind, int line, const std::string& text) {
+    if (!m_warnings)
+        return;
+    FieldBookWarning warning{kind, std::uint64_t(line), 0, {}};
+    // Names from the field book, shown so that none can change a terminal.
+    AppendShown(warning.message, Wide(text));
+    m_warnings->Warn(warning);
 }
 
 } // namespace mv72::host

@@ -1,7 +1,10 @@
 // The points of the field books as their entries go by, for the formats that draw or list
 // points: stations and points with coordinates from the field book (measured), and the points
 // computed from the stations' observations (survey/Survey.h). A station that cannot be
-// oriented is said once, on standard error.
+// oriented is said once, on standard error; so is each point left out for lying farther than
+// kFarthest from the origin (or at no number at all: a field book's value near the double's
+// limit, or one computed from it), so that no writer sees such a place, nor a sight line
+// from it.
 #pragma once
 
 #include "model/Entry.h"
@@ -12,6 +15,9 @@
 #include <string>
 
 namespace mv72::host {
+
+// Metres from the origin, in any coordinate or the height, beyond which no survey lies.
+inline constexpr double kFarthest = 1e9;
 
 class PointFeed {
 public:
@@ -27,9 +33,9 @@ public:
     template <class Use> void Take(const Entry& entry, Use&& use) {
         if (!entry.IsRecord())
             return;
-        if (Own(entry))
+        if (Own(entry) && Kept())
             use(static_cast<const points::Point&>(m_point));
-        if (entry.kind == EntryKind::Observation && Computed(entry))
+        if (entry.kind == EntryKind::Observation && Computed(entry) && Kept())
             use(static_cast<const points::Point&>(m_point));
     }
 
@@ -39,6 +45,10 @@ private:
     // Fills m_point with the point computed from the observation; false when there is none.
     bool Computed(const Entry& entry);
     void TakeTexts(const Entry& entry);
+    // Whether m_point lies within kFarthest; a warning says why not. A sight line from a place
+    // beyond it is dropped.
+    bool Kept();
+    void Warn(FieldBookWarningKind kind, int line, const std::string& text);
 
     survey::Solver m_solver;
     WarningLines* m_warnings;

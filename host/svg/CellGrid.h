@@ -10,14 +10,14 @@ namespace mv72::host::svg {
 class CellGrid {
 public:
     CellGrid(double width, double height, double cellWidth, double cellHeight)
-        : cellWidth_(cellWidth), cellHeight_(cellHeight),
-          columns_(std::size_t(std::ceil(width / cellWidth)) + 1),
-          rows_(std::size_t(std::ceil(height / cellHeight)) + 1), taken_(columns_ * rows_) {}
+        : cellWidth_(cellWidth), cellHeight_(cellHeight), columns_(Count(width / cellWidth)),
+          rows_(Count(height / cellHeight)), taken_(columns_ * rows_) {}
 
-    // The cell's index for a place on the page (clamped to the page).
+    // The cell's index for a place on the page (clamped to the page; no number at all is the
+    // first cell).
     std::size_t Cell(double x, double y) const {
         const auto clampTo = [](double v, std::size_t count) {
-            return v <= 0 ? std::size_t(0) : std::min(std::size_t(v), count - 1);
+            return !(v > 0) ? std::size_t(0) : v >= double(count - 1) ? count - 1 : std::size_t(v);
         };
         return clampTo(y / cellHeight_, rows_) * columns_ + clampTo(x / cellWidth_, columns_);
     }
@@ -32,6 +32,13 @@ public:
     }
 
 private:
+    // Cells along a side: a page is some thousand units, so a side of no number, or of far
+    // more, gets kMaxCells rather than an allocation it cannot have.
+    static constexpr double kMaxCells = 1 << 14;
+    static std::size_t Count(double cells) {
+        return std::size_t(cells >= 0 && cells < kMaxCells ? std::ceil(cells) : kMaxCells) + 1;
+    }
+
     double cellWidth_, cellHeight_;
     std::size_t columns_, rows_;
     std::vector<bool> taken_;

@@ -19,13 +19,16 @@ constexpr double kMaxAspect = 1.6;
 } // namespace
 
 Page::Page(double minE, double maxE, double minN, double maxN) : minE_(minE), maxN_(maxN) {
-    const double spanE = std::max(maxE - minE, 0.0), spanN = std::max(maxN - minN, 0.0);
+    // Half spans, which no finite extent overflows (see also Scaled): from one end of the
+    // doubles to the other the page still gets finite numbers.
+    const double halfE = std::max(maxE / 2 - minE / 2, 0.0),
+                 halfN = std::max(maxN / 2 - minN / 2, 0.0);
     const double width = kPageWidth - 2 * kMargin;
-    const double fittedE = std::max(spanE, kMinSpan), fittedN = std::max(spanN, kMinSpan);
+    const double fittedE = std::max(halfE, kMinSpan / 2), fittedN = std::max(halfN, kMinSpan / 2);
     const double height = width * std::clamp(fittedN / fittedE, kMinAspect, kMaxAspect);
-    scale_ = std::min(width / fittedE, height / fittedN);
-    left_ = kMargin + (width - spanE * scale_) / 2;
-    top_ = kTitle + kMargin + (height - spanN * scale_) / 2;
+    scale_ = std::min(width / 2 / fittedE, height / 2 / fittedN);
+    left_ = kMargin + (width / 2 - halfE * scale_);
+    top_ = kTitle + kMargin + (height / 2 - halfN * scale_);
     legendTop_ = kTitle + kMargin + height + kMargin;
     height_ = legendTop_ + kLegend;
 }

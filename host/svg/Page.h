@@ -1,6 +1,7 @@
 // Where the plan's ground coordinates land on the page, and its scale bar.
 #pragma once
 
+#include <cmath>
 #include <string>
 
 namespace mv72::host::svg {
@@ -16,8 +17,8 @@ public:
     double Margin() const;
     double LegendTop() const { return legendTop_; }
 
-    double X(double easting) const { return left_ + (easting - minE_) * scale_; }
-    double Y(double northing) const { return top_ + (maxN_ - northing) * scale_; }
+    double X(double easting) const { return left_ + Scaled(easting - minE_, easting, minE_); }
+    double Y(double northing) const { return top_ + Scaled(maxN_ - northing, maxN_, northing); }
 
     // A round length (1, 2 or 5 times a power of ten metres) near a fifth of the drawing's
     // width, its length on the page, and its label ("50 m", "2 km").
@@ -28,6 +29,11 @@ public:
     ScaleBar Bar() const;
 
 private:
+    // (a - b) x the scale, whose `difference` overflows only where the scale is tiny.
+    double Scaled(double difference, double a, double b) const {
+        return std::isfinite(difference) ? difference * scale_ : a * scale_ - b * scale_;
+    }
+
     double minE_, maxN_;
     double scale_ = 1;
     double left_ = 0, top_ = 0;

@@ -4,6 +4,7 @@
 #include "landxml/XmlText.h"
 #include "model/Counted.h"
 #include "svg/CellGrid.h"
+#include "svg/LabelText.h"
 #include "svg/Page.h"
 #include "svg/Record.h"
 
@@ -42,9 +43,16 @@ template <typename Visit> void EachRecord(points::Scratch& scratch, Visit visit)
 
 struct Label {
     double x, y;
-    std::string name;
+    std::string name; // as drawn
     bool station;
 };
+
+// A name as the plan draws it (LabelText.h).
+std::string Drawn(std::string_view name) {
+    TextBuilder text;
+    PutLabel(text, name);
+    return std::string(text.View());
+}
 
 } // namespace
 
@@ -68,7 +76,10 @@ void SvgWriter::Add(const points::Point& p) {
                                                 : Record::Measured;
     r.e = p.place.y;
     r.n = p.place.x;
-    r.name = p.name;
+    // The name waits as it will be drawn: escaped and bounded.
+    label_.Clear();
+    PutLabel(label_, p.name);
+    r.name.assign(label_.View());
     if (r.kind != Record::Station && p.sightFrom && std::isfinite(p.sightFrom->x) &&
         std::isfinite(p.sightFrom->y)) {
         r.sight = true;
@@ -94,7 +105,7 @@ void SvgWriter::Finish() {
          << "<title>" << Escaped(options_.title) << "</title>\n"
          << "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n"
          << "<text x=\"" << Unit(page.Margin()) << "\" y=\"24\" font-size=\"14\">"
-         << Escaped(options_.title) << "</text>\n";
+         << Drawn(options_.title) << "</text>\n";
 
     // Sight lines under everything, drawn for the points whose dot is drawn.
     CellGrid dots(width, height, kDotCell, kDotCell);
@@ -161,8 +172,8 @@ void SvgWriter::Finish() {
         const bool left = label->x > width - page.Margin() - kLabelCellWidth;
         out_ << "<text x=\"" << Unit(left ? label->x - 5 : label->x + 5) << "\" y=\""
              << Unit(label->y - 4) << '"' << (left ? " text-anchor=\"end\"" : "")
-             << (label->station ? " fill=\"#a00\" font-weight=\"bold\"" : "") << '>'
-             << Escaped(label->name) << "</text>\n";
+             << (label->station ? " fill=\"#a00\" font-weight=\"bold\"" : "") << '>' << label->name
+             << "</text>\n";
     }
     out_ << "</g>\n";
 

@@ -9,11 +9,12 @@
 // line or a station is drawn only when no earlier one of its kind lies in the same cell of
 // kDotCell units (a point hidden under another's dot adds nothing to the picture), and a name
 // only when its cell of kLabelCell units holds no other (stations' names first, then points'
-// in the field book's order). The legend says how many of each were drawn. A point far off
-// the rest stretches the plan to hold it, standing apart with its long sight line and its
-// name: a blunder shows at a glance.
+// in the field book's order), cut to kMaxLabel bytes (LabelText.h). The legend says how many
+// of each were drawn. A point far off the rest stretches the plan to hold it, standing apart
+// with its long sight line and its name: a blunder shows at a glance.
 #pragma once
 
+#include "kit/TextBuilder.h"
 #include "points/Point.h"
 #include "points/Scratch.h"
 
@@ -53,6 +54,7 @@ private:
 
     std::ostream& out_;
     points::Scratch scratch_;
+    TextBuilder label_; // one point's name as drawn, reused
     Options options_;
     Bounds bounds_;
     std::uint64_t stations_ = 0, points_ = 0;

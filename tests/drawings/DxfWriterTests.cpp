@@ -192,10 +192,30 @@ TEST(DxfText, TextValuesInCodePage1251) {
         {"line\r\nend\tx", "line  end x"},
         {"\xF0\x9F\x98\x80", "?"},  // beyond U+FFFF
         {"bad\xC3", "bad\\U+FFFD"}, // not UTF-8
-        {std::string(300, 'x'), std::string(250, 'x')},
+        // At most 250 bytes: a longer text is cut after a whole character, escape or control
+        // code and ends in the ellipsis (byte 0x85), which counts.
+        {std::string(250, 'x'), std::string(250, 'x')},
+        {std::string(251, 'x'), std::string(249, 'x') + "\x85"},
+        {std::string(249, 'x') + "─", std::string(249, 'x') + "\x85"},
+        {std::string(243, 'x') + "─", std::string(243, 'x') + "\\U+2500"},
+        {std::string(244, 'x') + "──", std::string(244, 'x') + "\x85"},
+        {std::string(246, 'x') + "%%", std::string(246, 'x') + "%%%%"},
+        {std::string(247, 'x') + "%%", std::string(247, 'x') + "\x85"},
+        {std::string(300, 'x'), std::string(249, 'x') + "\x85"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(TextValue(c.in), c.out) << c.in;
+    for (const auto& c : cases) {
+        const std::string out = TextValue(c.in);
+        EXPECT_EQ(out, c.out) << c.in;
+        EXPECT_LE(out.size(), kMaxTextValue) << c.in;
+    }
+    // Long names of Cyrillic letters and of escapes alike.
+    for (const std::string unit : {"Ж", "─", "%%", "\\U+"})
+        for (std::size_t n = 100; n < 140; ++n) {
+            std::string in;
+            for (std::size_t i = 0; i < n; ++i)
+                in += unit;
+            EXPECT_LE(TextValue(in).size(), kMaxTextValue) << unit << " x " << n;
+        }
 }
 
 TEST(DxfText, LayerNamesR12Accepts) {

@@ -43,7 +43,6 @@ TEST(GeoJsonWriter, FeaturesAtEastingNorthingHeight) {
     const rapidjson::Document doc = Parse(text);
     ASSERT_TRUE(doc.IsObject());
     EXPECT_EQ(Str(doc["type"]), "FeatureCollection");
-    EXPECT_FALSE(doc.HasMember("crs"));
     const auto& features = doc["features"];
     ASSERT_EQ(features.Size(), points.size());
     const auto& st1 = features[0];
@@ -56,7 +55,7 @@ TEST(GeoJsonWriter, FeaturesAtEastingNorthingHeight) {
     // Without a height: two coordinates.
     EXPECT_EQ(features[6]["geometry"]["coordinates"].Size(), 2u);
     // One feature a line, so that a large collection stays easy to read and split.
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), long(points.size()) + 3);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), long(points.size()) + 4);
 }
 
 TEST(GeoJsonWriter, PropertiesOnEveryFeature) {
@@ -127,11 +126,23 @@ TEST(GeoJsonWriter, TextsWrittenAsRapidJsonWritesThem) {
     }
 }
 
+// With an EPSG code its URN; without one the local system's WKT, so that GDAL reads no
+// longitude and latitude (tests/host/Drawings.py reads both with GDAL).
 TEST(GeoJsonWriter, CrsMemberGdalReads) {
-    const rapidjson::Document doc = Parse(Write(test::SamplePoints(), 28404));
-    ASSERT_TRUE(doc.HasMember("crs"));
-    EXPECT_EQ(Str(doc["crs"]["type"]), "name");
-    EXPECT_EQ(Str(doc["crs"]["properties"]["name"]), "urn:ogc:def:crs:EPSG::28404");
+    const struct {
+        std::optional<int> epsg;
+        std::string name;
+    } cases[] = {
+        {28404, "urn:ogc:def:crs:EPSG::28404"},
+        {std::nullopt, std::string(kLocalCrs)},
+    };
+    for (const auto& c : cases) {
+        const rapidjson::Document doc = Parse(Write(test::SamplePoints(), c.epsg));
+        ASSERT_TRUE(doc.HasMember("crs")) << c.name;
+        EXPECT_EQ(Str(doc["crs"]["type"]), "name");
+        EXPECT_EQ(Str(doc["crs"]["properties"]["name"]), c.name);
+    }
+    EXPECT_EQ(kLocalCrs.substr(0, 9), "LOCAL_CS[");
 }
 
 TEST(GeoJsonWriter, NoNumberNoFeature) {

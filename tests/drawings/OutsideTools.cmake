@@ -1,6 +1,6 @@
 # The writers' sample files read by tools nobody here wrote: GDAL's ogrinfo opens the DXF and
-# both GeoJSON files, finds every feature, two points where they belong and the CRS where one
-# was given; xmllint finds the SVG well-formed and rsvg-convert renders it. Runs in FOLDER,
+# both GeoJSON files, finds every feature, two points where they belong and the CRS, local
+# or the one given; xmllint finds the SVG well-formed and rsvg-convert renders it. Runs in FOLDER,
 # which it removes at the end.
 # cmake -DWRITE=write_drawing_samples -DFOLDER=... -P OutsideTools.cmake
 file(REMOVE_RECURSE "${FOLDER}")
@@ -39,10 +39,13 @@ expect("${dxf}" "POINT Z (3217.891 5123.456 152.43)" "POINT Z (3290.5 5180.25 15
   "Text (String) = Т1 (ГГС1)" "Layer (String) = GGS1" "Layer (String) = STATIONS"
   "LINESTRING Z (3217.891 5123.456 152.43,3290.5 5180.25 153.01)")
 
-# The GeoJSON without and with a CRS. Without one GDAL takes GeoJSON's own, WGS 84, so the
-# coordinates read as longitude and latitude: hence the note on standard error the host gives.
+# The GeoJSON without and with a CRS. Without one it names a local system, which GDAL reads as
+# such rather than taking GeoJSON's own, WGS 84, with its longitude and latitude.
 run(summary ogrinfo -ro -al -so sample.geojson)
-expect("${summary}" "Feature Count: 7" "GEOGCRS[\"WGS 84\"")
+expect("${summary}" "Feature Count: 7" "ENGCRS[\"local coordinates of the field book\"")
+if(summary MATCHES "GEOGCRS|WGS 84")
+  set(failures "${failures}\n  sample.geojson reads as longitude and latitude")
+endif()
 run(geojson ogrinfo -ro -al sample.geojson)
 expect("${geojson}" "POINT Z (3217.891 5123.456 152.43)" "POINT Z (3368.378 5269.27 152.664)"
   "name (String) = Т1" "origin (String) = computed")

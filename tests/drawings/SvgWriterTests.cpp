@@ -2,10 +2,12 @@
 // lines, escaping, and thinning that keeps a large survey's file bounded by the page while a
 // blunder stays in sight.
 #include "SamplePoints.h"
+#include "svg/LabelText.h"
 #include "svg/SvgWriter.h"
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <regex>
 #include <sstream>
@@ -136,6 +138,82 @@ TEST(SvgWriter, ThinningKeepsTheFileBoundedAndTheBlunderInSight) {
     for (std::size_t i = 0; i + 1 < dots.size(); ++i)
         nearest = std::min(nearest, std::hypot(dots[i].x - blunder.x, dots[i].y - blunder.y));
     EXPECT_GT(nearest, 200);
+}
+
+// Extents up to the doubles' limits: every number on the page finite and on it, the page its
+// usual size.
+TEST(SvgWriter, HugeExtentsStayOnThePage) {
+    const struct {
+        points::Position a, b;
+    } cases[] = {
+        {{0, 0, {}}, {1e9, 1e9, {}}},
+        {{-1e9, 0, {}}, {1e9, 1, {}}},
+        {{-1.7e308, -1.7e308, {}}, {1.7e308, 1.7e308, {}}},
+        {{0, -DBL_MAX, {}}, {1, DBL_MAX, {}}},
+        {{-DBL_MAX, -DBL_MAX, {}}, {DBL_MAX, DBL_MAX, {}}},
+    };
+    for (const auto& c : cases) {
+        std::vector<points::Point> points(3);
+        points[0].kind = points::Kind::Station;
+        points[0].name = "S";
+        points[0].place = c.a;
+        points[1].name = "P";
+        points[1].place = c.b;
+        points[1].sightFrom = c.a;
+        points[2].name = "M";
+        points[2].place = {c.a.x / 2 + c.b.x / 2, c.a.y / 2 + c.b.y / 2, {}};
+        const std::string svg = Write(points);
+        const std::string where = std::to_string(c.a.x) + " " + std::to_string(c.b.x);
+        EXPECT_EQ(svg.find("nan"), std::string::npos) << where;
+        EXPECT_EQ(svg.find("inf"), std::string::npos) << where;
+        const auto [width, height] = PageSize(svg);
+        EXPECT_EQ(width, 1000) << where;
+        EXPECT_LT(height, 2000) << where;
+        const auto dots = Dots(svg);
+        EXPECT_EQ(dots.size(), 2u) << where;
+        for (const Dot& d : dots) {
+            EXPECT_TRUE(d.x >= 0 && d.x <= width && d.y >= 0 && d.y <= height) << where;
+        }
+        EXPECT_NE(svg.find(">P</text>"), std::string::npos) << where;
+    }
+}
+
+// A name is drawn escaped and cut to kMaxLabel bytes, the ellipsis included, after a whole
+// character or reference.
+TEST(SvgWriter, NamesAreBoundedAfterEscaping) {
+    const auto repeat = [](const std::string& unit, std::size_t n) {
+        std::string text;
+        for (std::size_t i = 0; i < n; ++i)
+            text += unit;
+        return text;
+    };
+    const std::string ellipsis = "…";
+    const struct {
+        std::string in, out;
+    } cases[] = {
+        {"Т1 <a>", "Т1 &lt;a&gt;"},
+        {repeat("x", 250), repeat("x", 250)},
+        {repeat("x", 251), repeat("x", 247) + ellipsis},
+        {repeat("x", 100000), repeat("x", 247) + ellipsis},
+        {repeat("Ж", 125), repeat("Ж", 125)},
+        {repeat("Ж", 50000), repeat("Ж", 123) + ellipsis},
+        {repeat("&", 100000), repeat("&amp;", 49) + ellipsis},
+        {repeat("x", 246) + "\"" + repeat("x", 10), repeat("x", 246) + ellipsis},
+        {repeat("x", 245) + "ЖЖЖ", repeat("x", 245) + "Ж" + ellipsis},
+        {repeat("x", 245) + "\xC3" + repeat("x", 10), repeat("x", 245) + ellipsis},
+    };
+    for (const auto& c : cases) {
+        std::vector<points::Point> points(1);
+        points[0].name = c.in;
+        const std::string svg = Write(points);
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(
+            svg, m,
+            std::regex(
+                R"re(<text x="[0-9.]+" y="[0-9.]+"(?: text-anchor="end")?>([^<]*)</text>)re")));
+        EXPECT_EQ(m[1].str(), c.out) << c.in.substr(0, 20);
+        EXPECT_LE(m[1].length(), kMaxLabel);
+    }
 }
 
 TEST(SvgWriter, EmptyPlanIsStillAPage) {

@@ -1,7 +1,9 @@
 """The formats of points from mv72-host, on a closed traverse and on the examples, read by tools
 nobody here wrote: GDAL's ogrinfo opens the DXF and the GeoJSON and finds every point where it
 belongs (and the CRS where --crs named one); xmllint finds the SVG well-formed and
-rsvg-convert renders it; the point list puts the traverse's closing point, computed from the
+rsvg-convert renders it, quickly even where a name is 100,000 characters long (the drawings
+cut names, the lists keep them whole); without --crs, the GeoJSON's coordinates stay local
+through ogr2ogr; the point list puts the traverse's closing point, computed from the
 last station, within a millimetre of where the field book gives it; LandXML's zenith angles
 follow --vertical.
 
@@ -30,8 +32,12 @@ def host(work, *arguments):
     return done
 
 
-def tool(*argv):
-    done = subprocess.run(argv, capture_output=True, text=True, timeout=120)
+def tool(*argv, timeout=120):
+    try:
+        done = subprocess.run(argv, capture_output=True, text=True, timeout=timeout)
+    except subprocess.TimeoutExpired:
+        failures.append(f"{' '.join(argv)}: not done in {timeout} s")
+        return ""
     if done.returncode != 0:
         failures.append(f"{' '.join(argv)}: status {done.returncode}: {done.stderr}")
     return done.stdout
@@ -84,6 +90,15 @@ def exchange(work):
            "POINT Z (3217.891 5123.456 152.43)", "POINT Z (3352.891 5057.456 150.734)",
            "name (String) = К7", "origin (String) = computed", "station (String) = Ст4",
            where="the GeoJSON")
+    # Local metres, not degrees: GDAL reads an engineering system, and ogr2ogr keeps it.
+    gpkg = work / "traverse.gpkg"
+    tool("ogr2ogr", "-f", "GPKG", str(gpkg), str(local))
+    for where, path in (("the GeoJSON without --crs", local), ("its GeoPackage", gpkg)):
+        srs = tool("ogrinfo", "-ro", "-al", "-so", str(path))
+        expect(srs, 'ENGCRS["local coordinates of the field book"', where=where)
+        for geographic in ("GEOGCRS", "GEOGCS", '"EPSG",4326', '"EPSG",4979', "WGS 84"):
+            if geographic in srs:
+                failures.append(f"{where} reads as {geographic}")
     named = work / "traverse-crs.geojson"
     named.write_bytes(host(work, "--format", "geojson", "--crs", "EPSG:28404", TRAVERSE).stdout)
     expect(tool("ogrinfo", "-ro", "-al", "-so", str(named)), "Feature Count: 15",
@@ -100,6 +115,36 @@ def plan(work):
         tool("rsvg-convert", "-o", str(png), str(svg))
         if not png.exists() or png.read_bytes()[:4] != b"\x89PNG":
             failures.append(f"rsvg-convert made no PNG of the {name} plan")
+
+
+def long_names(work):
+    """A station's and a point's names of 100,000 characters: the plan and the drawing show
+    them cut, ending in an ellipsis, and rsvg-convert renders the plan at once; the point list
+    and the GeoJSON keep them whole."""
+    station, point = "С" * 100000, "&" * 100000
+    book = work / "long-names.txt"
+    book.write_bytes(f"1|{station}|01111||1.5|100|200|10|\r\n2|{point}|22111||0|110|120|1|\r\n"
+                     .encode("cp866"))
+    svg = work / "long-names.svg"
+    svg.write_bytes(host(work, "--format", "svg", str(book)).stdout)
+    png = work / "long-names.png"
+    tool("rsvg-convert", "-o", str(png), str(svg), timeout=30)
+    if not png.exists():
+        failures.append("rsvg-convert made no PNG of the plan with long names")
+    dxf = work / "long-names.dxf"
+    dxf.write_bytes(host(work, "--format", "dxf", str(book)).stdout)
+    texts = [line.split(" = ", 1)[1] for line in tool("ogrinfo", "-ro", "-al", str(dxf))
+             .splitlines() if "Text (String) = " in line]
+    if len(texts) != 2 or not all(t.endswith("…") and len(t) < 255 for t in texts):
+        failures.append(f"the DXF's long labels: {[t[-20:] for t in texts]}")
+    rows = list(csv.DictReader(io.StringIO(host(work, "--format", "points", str(book))
+                                           .stdout.decode())))
+    if [row["name"] for row in rows] != [station, point]:
+        failures.append("the point list lacks the long names whole")
+    geojson = work / "long-names.geojson"
+    geojson.write_bytes(host(work, "--format", "geojson", str(book)).stdout)
+    expect(tool("ogrinfo", "-ro", "-al", str(geojson)), f"name (String) = {point}",
+           where="the GeoJSON with long names")
 
 
 def zenith_angles(work):
@@ -120,7 +165,7 @@ def zenith_angles(work):
 
 def main():
     with tempfile.TemporaryDirectory(prefix="mv72-drawings-") as folder:
-        for case in (closing_point, drawing, exchange, plan, zenith_angles):
+        for case in (closing_point, drawing, exchange, plan, long_names, zenith_angles):
             case(Path(folder))
     for failure in failures:
         print(failure, file=sys.stderr)
