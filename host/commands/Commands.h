@@ -23,6 +23,7 @@ struct Options {
     std::string vertical;
     bool sightLines = false;
     std::string crs;
+    std::optional<int> precision; // decimals of computed values
     std::vector<std::string> files;
     std::string output; // empty: standard output
     bool strict = false;

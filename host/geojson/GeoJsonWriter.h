@@ -1,7 +1,8 @@
 // Points as a GeoJSON FeatureCollection, written as they come, one feature a line.
 //
 // Each point is a Point feature at [easting, northing] or [easting, northing, elevation], the
-// field book's Y, X and Z as they are: local coordinates, not longitude and latitude. With an
+// field book's Y, X and Z as they are: local coordinates, not longitude and latitude. Numbers
+// as every document writes them (kit/Text.h's Exact and Fixed): never in exponent form. With an
 // EPSG code the collection carries the "crs" member (urn:ogc:def:crs:EPSG::N) that GDAL and
 // QGIS read; without one, readers take the coordinates as they stand.
 //
@@ -11,6 +12,7 @@
 //   origin ("measured": coordinates from the field book; "computed": from an observation).
 #pragma once
 
+#include "kit/Text.h"
 #include "points/Point.h"
 
 #include <iosfwd>
@@ -21,8 +23,9 @@ namespace mv72::host::geojson {
 
 class GeoJsonWriter {
 public:
-    // Writes the collection's start.
-    GeoJsonWriter(std::ostream& out, std::optional<int> epsg);
+    // Writes the collection's start. Computed points' coordinates have `decimals` places, the
+    // field book's every digit they had.
+    GeoJsonWriter(std::ostream& out, std::optional<int> epsg, int decimals = kDefaultDecimals);
     ~GeoJsonWriter();
     GeoJsonWriter(const GeoJsonWriter&) = delete;
     GeoJsonWriter& operator=(const GeoJsonWriter&) = delete;
@@ -37,6 +40,7 @@ private:
     struct Buffers;
     std::ostream& out_;
     std::unique_ptr<Buffers> buffers_;
+    int decimals_;
     bool first_ = true;
     bool finished_ = false;
 };

@@ -8,8 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cfloat>
-#include <charconv>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -21,12 +19,8 @@ namespace {
 using landxml::Escaped;
 
 // Page units with one decimal: a tenth of a unit is finer than any screen shows.
-// One decimal, as "%.1f" writes it, without the cost of a format string: a plan has several
-// numbers a point.
 std::string Unit(double v) {
-    char text[DBL_MAX_10_EXP + 8]; // the largest double in full, a sign, a point and a decimal
-    const auto result = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, 1);
-    return std::string(text, result.ptr);
+    return Fixed(v, 1);
 }
 
 std::string Count(std::uint64_t n) {
