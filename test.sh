@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up what is missing (as root), builds the plug-in for Linux and for 64-bit and 32-bit
-# Windows, and runs every test: Linux, both Windows builds under wine, the packages made from
-# them, Linux again under AddressSanitizer and UndefinedBehaviorSanitizer, and a bounded fuzzing
+# Windows, and runs every test: Linux, both Windows builds under wine, the builds' documents
+# compared byte for byte, the packages made from them, Linux again under AddressSanitizer and UndefinedBehaviorSanitizer, and a bounded fuzzing
 # run.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -61,6 +61,13 @@ else
   exit "$wine_status"
 fi
 
+echo "== The same documents from every build: every format of the examples, tests/data and a 100,000-line field book"
+if ((x86_not_run)); then
+  python3 tests/CrossBuild.py build/linux build/windows
+else
+  python3 tests/CrossBuild.py build/linux build/windows --windows-x86 build/windows-x86
+fi
+
 echo "== Packages: the Debian package and the Windows archive, made, checked and installed"
 tests/packages/CheckPackages.sh . build/linux build/windows build/packages
 
@@ -74,5 +81,5 @@ configure_and_build fuzz -DMV72_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COM
 run_tests fuzz
 
 if ((x86_not_run)); then
-  echo "NOTE: the 32-bit Windows build was built and its files checked, but its tests did not run here"
+  echo "NOTE: the 32-bit Windows build was built and its files checked, but its tests did not run here, nor were its documents compared"
 fi

@@ -93,6 +93,12 @@ int Run(int argc, char** argv) {
                      FormatNames(Format::Crs) +
                          ": the coordinates' system, EPSG:N (without it they are local)")
         ->type_name("EPSG:N");
+    import
+        ->add_option("--precision", options.precision,
+                     FormatNames(Format::Precision) + ": decimals of the values computed from "
+                                                      "observations, 0 to 9 (default 4)")
+        ->type_name("N")
+        ->check(CLI::Range(0, kMaxDecimals));
     CLI::Option* format = import->get_option("--format");
     import->add_flag("--trace", options.trace, "Print the raw calls on the import target instead")
         ->excludes(format);

@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -106,6 +107,43 @@ TEST(Numbers, ShortestAsTheStandardLibraryWritesIt) {
         ASSERT_EQ(Number(value), standard(value)) << std::hexfloat << value;
 }
 
+// The documents' numbers: every digit the field book gave, never an exponent or a "-0", and
+// the text reads back as the value.
+TEST(Numbers, ExactInFixedNotation) {
+    const std::pair<double, const char*> cases[] = {{100000, "100000"},
+                                                    {500000, "500000"},
+                                                    {1e-4, "0.0001"},
+                                                    {154.118, "154.118"},
+                                                    {-0.0, "0"},
+                                                    {0.0, "0"},
+                                                    {1e9, "1000000000"},
+                                                    {1e15, "1000000000000000"},
+                                                    {-2.5e-7, "-0.00000025"},
+                                                    {1.52, "1.52"},
+                                                    {6421875.5, "6421875.5"},
+                                                    {5e-324, nullptr},
+                                                    {-DBL_MAX, nullptr},
+                                                    {0.1 + 0.2, "0.30000000000000004"}};
+    for (const auto& [value, text] : cases) {
+        const std::string exact = Exact(value);
+        if (text)
+            EXPECT_EQ(exact, text);
+        EXPECT_EQ(exact.find_first_of("eE"), std::string::npos) << exact;
+        EXPECT_EQ(std::strtod(exact.c_str(), nullptr), value) << exact;
+    }
+    std::mt19937_64 random(154);
+    for (int i = 0; i < 20000; ++i) {
+        const double value = double(std::int64_t(random() % 20000000000) - 10000000000) /
+                             std::pow(10.0, double(random() % 12));
+        const std::string exact = Exact(value);
+        ASSERT_EQ(std::strtod(exact.c_str(), nullptr), value) << exact;
+        ASSERT_EQ(exact.find_first_of("eE"), std::string::npos) << exact;
+        // The same digits as the shortest text, wherever that is in fixed notation.
+        if (Number(value).find('e') == std::string::npos)
+            ASSERT_EQ(exact, Number(value));
+    }
+}
+
 TEST(Numbers, FixedPrintsEveryDigitOfLargeValues) {
     EXPECT_EQ(Fixed(1.52, 3), "1.520");
     EXPECT_EQ(Fixed(-0.0001, 3), "0.000");
@@ -149,7 +187,9 @@ TEST(Numbers, FixedRoundsTheExactValue) {
 TEST(Numbers, DegreesMinutesSeconds) {
     EXPECT_EQ(FormatDms(123.0 + 45 / 60.0 + 30 / 3600.0), "123°45'30.0\"");
     EXPECT_EQ(FormatDms(-0.5), "-0°30'00.0\"");
-    EXPECT_EQ(FormatDms(1e300), "1e+300°");
+    const std::string huge = FormatDms(1e300);
+    EXPECT_EQ(huge.substr(0, 20), "10000000000000000525");
+    EXPECT_EQ(huge.size(), 301 + std::string("°").size());
 }
 
 } // namespace

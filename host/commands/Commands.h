@@ -26,6 +26,7 @@ struct Options {
     std::string vertical;
     bool sightLines = false;
     std::string crs;
+    std::optional<int> precision; // decimals of computed values
     std::vector<std::string> files;
     // What the files are in; the plug-in reads code page 866 only, the host converts the others.
     TextEncoding encoding = TextEncoding::Cp866;

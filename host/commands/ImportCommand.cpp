@@ -83,11 +83,13 @@ bool ReadPointOptions(const Options& options, const Format& format, PointOptions
     only(!options.vertical.empty(), Format::Points, "--vertical");
     only(options.sightLines, Format::SightLines, "--sight-lines");
     only(!options.crs.empty(), Format::Crs, "--crs");
+    only(options.precision.has_value(), Format::Precision, "--precision");
     if (!problem.empty())
         return false;
     points.vertical = options.vertical == "elevation" ? survey::VerticalAngles::Elevation
                                                       : survey::VerticalAngles::Zenith;
     points.sightLines = options.sightLines;
+    points.decimals = options.precision.value_or(kDefaultDecimals);
     if (!options.crs.empty()) {
         const std::string_view crs = options.crs;
         int code = 0;

@@ -36,18 +36,26 @@ struct Group {
         return (*this)(code, std::string_view(value));
     }
     Group& operator()(int code, double value) {
-        char number[kNumberRoom];
+        char number[kFixedRoom];
         return (*this)(code,
-                       std::string_view(number, std::size_t(PutNumber(number, value) - number)));
+                       std::string_view(number, std::size_t(PutExact(number, value) - number)));
+    }
+    Group& operator()(int code, double value, int decimals) {
+        char number[kFixedRoom];
+        return (*this)(code, std::string_view(
+                                 number, std::size_t(PutFixed(number, value, decimals) - number)));
     }
     Group& operator()(int code, int value) { return (*this)(code, std::to_string(value)); }
 };
 
-// A number's shortest text, written once however often a point repeats it.
+// A number's text, written once however often a point repeats it: exact, or with `decimals`
+// places when computed.
 struct NumberText {
-    char text[kNumberRoom];
+    char text[kFixedRoom];
     std::size_t size = 0;
-    explicit NumberText(double value) : size(std::size_t(PutNumber(text, value) - text)) {}
+    NumberText(double value, std::optional<int> decimals)
+        : size(std::size_t((decimals ? PutFixed(text, value, *decimals) : PutExact(text, value)) -
+                           text)) {}
     std::string_view View() const { return {text, size}; }
 };
 
@@ -55,9 +63,11 @@ struct NumberText {
 struct PlaceText {
     NumberText x, y;
     std::optional<NumberText> z;
-    PlaceText(double east, double north, const std::optional<double>& height) : x(east), y(north) {
+    PlaceText(double east, double north, const std::optional<double>& height,
+              std::optional<int> decimals)
+        : x(east, decimals), y(north, decimals) {
         if (height)
-            z.emplace(*height);
+            z.emplace(*height, decimals);
     }
 };
 
@@ -80,7 +90,11 @@ constexpr int kCodeColours[] = {2, 3, 4, 5, 6, 30, 140, 210};
 } // namespace
 
 DxfWriter::DxfWriter(std::ostream& out, std::iostream& scratch, const Options& options)
-    : out_(out), scratch_(scratch), options_(options), textHeight_(Number(options.textHeight)) {}
+    : out_(out), scratch_(scratch), options_(options), textHeight_(Exact(options.textHeight)) {}
+
+std::optional<int> DxfWriter::Decimals(bool computed) const {
+    return computed ? std::optional<int>(options_.decimals) : std::nullopt;
+}
 
 std::string_view DxfWriter::Layer(const points::Point& p) {
     if (p.kind == points::Kind::Station)
@@ -129,14 +143,14 @@ void DxfWriter::Add(const points::Point& p) {
     // East is the drawing's X, north its Y.
     const double x = p.place.y, y = p.place.x;
     Extend(x, y, p.place.z.value_or(0));
-    const PlaceText place(x, y, p.place.z);
+    const PlaceText place(x, y, p.place.z, Decimals(p.kind == points::Kind::Computed));
 
     entities_.Clear();
     Group g{entities_};
     if (options_.sightLines && p.kind != points::Kind::Station && p.sightFrom &&
         Finite(*p.sightFrom)) {
         g(0, "LINE")(8, kSightLineLayer);
-        Place(g, 10, PlaceText(p.sightFrom->y, p.sightFrom->x, p.sightFrom->z));
+        Place(g, 10, PlaceText(p.sightFrom->y, p.sightFrom->x, p.sightFrom->z, Decimals(false)));
         Place(g, 11, place);
     }
     g(0, "POINT")(8, layer);
@@ -146,7 +160,7 @@ void DxfWriter::Add(const points::Point& p) {
         label_.append(" (").append(*p.code).append(")");
     const double offset = options_.textHeight * 0.5;
     g(0, "TEXT")(8, layer);
-    PlaceText labelPlace(x + offset, y + offset, std::nullopt);
+    PlaceText labelPlace(x + offset, y + offset, std::nullopt, Decimals(true));
     labelPlace.z = place.z;
     Place(g, 10, labelPlace);
     g(40, textHeight_);
@@ -181,8 +195,9 @@ void DxfWriter::WriteHeader() {
     g(9, "$ACADVER")(1, "AC1009");
     g(9, "$DWGCODEPAGE")(3, kCodePage);
     g(9, "$INSBASE")(10, 0.0)(20, 0.0)(30, 0.0);
-    g(9, "$EXTMIN")(10, min_[0])(20, min_[1])(30, min_[2]);
-    g(9, "$EXTMAX")(10, max_[0])(20, max_[1])(30, max_[2]);
+    const int places = options_.decimals;
+    g(9, "$EXTMIN")(10, min_[0], places)(20, min_[1], places)(30, min_[2], places);
+    g(9, "$EXTMAX")(10, max_[0], places)(20, max_[1], places)(30, max_[2], places);
     g(9, "$TEXTSIZE")(40, options_.textHeight);
     g(0, "ENDSEC");
     out_ << text.View();

@@ -14,12 +14,14 @@
 // holds the layer names: past kMaxCodeLayers codes, further codes' points go on POINTS.
 #pragma once
 
+#include "kit/Text.h"
 #include "kit/TextBuilder.h"
 #include "points/Point.h"
 #include "points/Scratch.h"
 
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -30,6 +32,9 @@ namespace mv72::host::dxf {
 struct Options {
     bool sightLines = false;
     double textHeight = 1.0; // drawing units (metres): 2 mm at 1:500
+    // Places of what is computed (points from observations, labels' places, the extents); the
+    // field book's coordinates keep every digit.
+    int decimals = kDefaultDecimals;
 };
 
 inline constexpr std::size_t kMaxCodeLayers = 1000;
@@ -49,6 +54,8 @@ public:
     void Finish();
 
 private:
+    // How a value is written: with the decimals of computed ones, or exactly.
+    std::optional<int> Decimals(bool computed) const;
     std::string_view Layer(const points::Point& point);
     std::string_view NewLayer(std::string_view code);
     void Extend(double x, double y, double z);

@@ -4,8 +4,6 @@
 #include "kit/TextBuilder.h"
 #include "points/FieldDate.h"
 
-#include <rapidjson/internal/dtoa.h>
-
 #include <cmath>
 #include <ostream>
 #include <string>
@@ -93,12 +91,6 @@ void PutProperty(TextBuilder& out, std::string_view key,
         out.Put("null");
 }
 
-// As RapidJSON writes a double: the same digits, so the same bytes.
-void PutDouble(TextBuilder& out, double value) {
-    char* const at = out.Room(32);
-    out.Advance(rapidjson::internal::dtoa(value, at));
-}
-
 std::optional<std::string_view> View(const std::optional<std::string>& text) {
     return text ? std::optional<std::string_view>(*text) : std::nullopt;
 }
@@ -119,8 +111,8 @@ struct GeoJsonWriter::Buffers {
 };
 GeoJsonWriter::~GeoJsonWriter() = default;
 
-GeoJsonWriter::GeoJsonWriter(std::ostream& out, std::optional<int> epsg)
-    : out_(out), buffers_(std::make_unique<Buffers>()) {
+GeoJsonWriter::GeoJsonWriter(std::ostream& out, std::optional<int> epsg, int decimals)
+    : out_(out), buffers_(std::make_unique<Buffers>()), decimals_(decimals) {
     out_ << "{\"type\":\"FeatureCollection\",\n\"crs\":{\"type\":\"name\",\"properties\":{\"name\":"
             "\"";
     if (epsg)
@@ -138,12 +130,18 @@ void GeoJsonWriter::Add(const points::Point& p) {
     out.Clear();
     out.Put(first_ ? "\n" : ",\n");
     out.Put("{\"type\":\"Feature\",\"geometry\":{\"type\":\"Point\",\"coordinates\":[");
-    PutDouble(out, p.place.y);
+    const auto coordinate = [&](double value) {
+        if (p.kind == points::Kind::Computed)
+            out.PutFixed(value, decimals_);
+        else
+            out.PutExact(value);
+    };
+    coordinate(p.place.y);
     out.Put(',');
-    PutDouble(out, p.place.x);
+    coordinate(p.place.x);
     if (p.place.z && std::isfinite(*p.place.z)) {
         out.Put(',');
-        PutDouble(out, *p.place.z);
+        coordinate(*p.place.z);
     }
     out.Put("]},\"properties\":{\"name\":");
     PutString(out, p.name);

@@ -1,7 +1,8 @@
 // Points as a GeoJSON FeatureCollection, written as they come, one feature a line.
 //
 // Each point is a Point feature at [easting, northing] or [easting, northing, elevation], the
-// field book's Y, X and Z as they are: local coordinates, not longitude and latitude. The
+// field book's Y, X and Z as they are: local coordinates, not longitude and latitude. Numbers
+// as every document writes them (kit/Text.h's Exact and Fixed): never in exponent form. The
 // collection carries a "crs" member of type name, which GDAL (and so QGIS) reads: with an EPSG
 // code urn:ogc:def:crs:EPSG::N; without one kLocalCrs, an engineering (local) system in metres,
 // since a collection without a "crs" is read as longitude and latitude on WGS 84.
@@ -12,6 +13,7 @@
 //   origin ("measured": coordinates from the field book; "computed": from an observation).
 #pragma once
 
+#include "kit/Text.h"
 #include "points/Point.h"
 
 #include <iosfwd>
@@ -29,8 +31,9 @@ inline constexpr std::string_view kLocalCrs =
 
 class GeoJsonWriter {
 public:
-    // Writes the collection's start.
-    GeoJsonWriter(std::ostream& out, std::optional<int> epsg);
+    // Writes the collection's start. Computed points' coordinates have `decimals` places, the
+    // field book's every digit they had.
+    GeoJsonWriter(std::ostream& out, std::optional<int> epsg, int decimals = kDefaultDecimals);
     ~GeoJsonWriter();
     GeoJsonWriter(const GeoJsonWriter&) = delete;
     GeoJsonWriter& operator=(const GeoJsonWriter&) = delete;
@@ -45,6 +48,7 @@ private:
     struct Buffers;
     std::ostream& out_;
     std::unique_ptr<Buffers> buffers_;
+    int decimals_;
     bool first_ = true;
     bool finished_ = false;
 };

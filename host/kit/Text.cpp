@@ -126,15 +126,16 @@ template <class T> char* PutShortest(char* at, T value) {
 
 // The text std::to_chars gives a value that a few decimals write exactly, as field books'
 // values are: the fewest decimals that read back as the value, in fixed notation unless
-// scientific is shorter. Reports print millions of such values, and general shortest
-// formatting costs many times more. Null, with nothing written, for any other value.
-char* PutShortDecimal(char* at, double value) {
+// scientific is shorter (always in fixed notation with `fixedOnly`, and then zero unsigned).
+// Reports print millions of such values, and general shortest formatting costs many times
+// more. Null, with nothing written, for any other value.
+char* PutShortDecimal(char* at, double value, bool fixedOnly) {
     static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
     const double magnitude = std::fabs(value);
     if (!(magnitude < 1e9))
         return nullptr;
     if (magnitude == 0) {
-        if (std::signbit(value))
+        if (std::signbit(value) && !fixedOnly)
             *at++ = '-';
         *at++ = '0';
         return at;
@@ -176,7 +177,7 @@ char* PutShortDecimal(char* at, double value) {
     const int fixedLength = exponent >= 0 ? count + (decimals > 0 ? 1 : 0) : 2 + decimals;
     const int scientificLength =
         significant + (significant > 1 ? 1 : 0) + 2 + (std::abs(exponent) >= 100 ? 3 : 2);
-    if (scientificLength < fixedLength)
+    if (scientificLength < fixedLength && !fixedOnly)
         return nullptr;
     if (std::signbit(value))
         *at++ = '-';
@@ -323,12 +324,93 @@ void AppendNumber(std::string& out, float value) {
 }
 
 char* PutNumber(char* at, double value) {
-    char* const end = PutShortDecimal(at, value);
+    char* const end = PutShortDecimal(at, value, false);
     return end ? end : PutShortest(at, value);
 }
 
 char* PutNumber(char* at, float value) {
     return PutShortest(at, value);
+}
+
+namespace {
+
+// Drops the sign of a text that shows zero ("-0", "-0.000") written from `start` to `end`.
+char* Unsigned(char* start, char* end) {
+    if (*start != '-' ||
+        std::find_if(start + 1, end, [](char c) { return c != '0' && c != '.'; }) != end)
+        return end;
+    std::copy(start + 1, end, start);
+    return end - 1;
+}
+
+// `value` rounded to `decimals` places by scaling it to a whole number, which is exact unless
+// the scaled value lies too close to a half for the scaling's rounding error: then null.
+// Documents hold millions of values, and this is many times faster than formatting in general.
+char* PutFixedQuickly(char* at, double value, int decimals) {
+    static constexpr double kScales[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    if (decimals >= int(std::size(kScales)))
+        return nullptr;
+    // Below 1e12 the scaled value is off by less than 2^-53 of it, about 1e-4.
+    const double scaled = std::fabs(value) * kScales[decimals];
+    if (!(scaled < 1e12))
+        return nullptr;
+    const double whole = std::floor(scaled);
+    const double fraction = scaled - whole; // exact
+    if (std::fabs(fraction - 0.5) < 1e-3)
+        return nullptr;
+    const auto n = static_cast<unsigned long long>(whole) + (fraction > 0.5 ? 1 : 0);
+    char digits[24];
+    const char* const end = std::to_chars(digits, std::end(digits), n).ptr;
+    const std::size_t count = std::size_t(end - digits);
+    const auto places = std::size_t(decimals);
+    if (n != 0 && std::signbit(value))
+        *at++ = '-';       // no "-0.000"
+    if (count <= places) { // 0.00x
+        *at++ = '0';
+        *at++ = '.';
+        at = std::fill_n(at, places - count, '0');
+        return std::copy(std::cbegin(digits), end, at);
+    }
+    at = std::copy(std::cbegin(digits), end - places, at);
+    if (places > 0) {
+        *at++ = '.';
+        at = std::copy(end - places, end, at);
+    }
+    return at;
+}
+
+} // namespace
+
+std::string Exact(double value) {
+    char buffer[kFixedRoom];
+    return std::string(buffer, PutExact(buffer, value));
+}
+
+std::string Fixed(double value, int decimals) {
+    char buffer[kFixedRoom];
+    return std::string(buffer, PutFixed(buffer, value, decimals));
+}
+
+char* PutExact(char* at, double value) {
+    if (char* const end = PutShortDecimal(at, value, true))
+        return end;
+    const auto result = std::to_chars(at, at + kFixedRoom, value, std::chars_format::fixed);
+    if (result.ec != std::errc())
+        throw std::length_error("number too long to format");
+    return Unsigned(at, result.ptr);
+}
+
+char* PutFixed(char* at, double value, int decimals) {
+    decimals = std::clamp(decimals, 0, kMaxFixedDecimals);
+    if (std::isfinite(value))
+        if (char* const end = PutFixedQuickly(at, value, decimals))
+            return end;
+    static_assert(kFixedRoom >= 1 + 309 + 1 + kMaxFixedDecimals, "the largest double in full");
+    const auto result =
+        std::to_chars(at, at + kFixedRoom, value, std::chars_format::fixed, decimals);
+    if (result.ec != std::errc())
+        throw std::length_error("number too long to format");
+    return Unsigned(at, result.ptr);
 }
 
 } // namespace mv72::host

@@ -73,4 +73,24 @@ inline constexpr std::size_t kNumberRoom = 32;
 char* PutNumber(char* at, double value);
 char* PutNumber(char* at, float value);
 
+// The numbers of the documents, one policy for every format and platform: never exponent form,
+// never "-0". A value the field book delivered is written exactly, a value the host computed
+// rounded to a count of decimals (--precision). The trace keeps Number above.
+//
+// The shortest text that reads back as the same value, in fixed notation: 100000, 0.0001,
+// 154.118 ("inf", "nan" for those).
+std::string Exact(double value);
+// A fixed count of decimals (0 to 17), rounded from the value's exact binary expansion, ties to
+// even: 154.1180 for 154.11800000000002 to 4 places.
+std::string Fixed(double value, int decimals);
+// The same written at `at`, which has room for kFixedRoom characters; returns the end of what
+// was written.
+inline constexpr std::size_t kFixedRoom = 400; // "-0." and 324 decimals of the smallest double
+inline constexpr int kMaxFixedDecimals = 17;
+char* PutExact(char* at, double value);
+char* PutFixed(char* at, double value, int decimals);
+// The decimals of computed values unless --precision says otherwise, and the most it takes.
+inline constexpr int kDefaultDecimals = 4;
+inline constexpr int kMaxDecimals = 9;
+
 } // namespace mv72::host

@@ -45,6 +45,11 @@ public:
     void PutInt(long long value);
     // As AppendNumber.
     void PutNumber(double value);
+    // As Exact and Fixed.
+    void PutExact(double value) { m_at = mv72::host::PutExact(Room(kFixedRoom), value); }
+    void PutFixed(double value, int decimals) {
+        m_at = mv72::host::PutFixed(Room(kFixedRoom), value, decimals);
+    }
     // As AppendUtf8 and AppendValidUtf8; true when `text` held a character of `watch`.
     bool PutUtf8(std::wstring_view text, const CharSet& watch = {}) {
         return Finish(mv72::host::PutUtf8(Room(kMaxUtf8PerWchar * text.size()), text, watch));

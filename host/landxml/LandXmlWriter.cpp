@@ -34,8 +34,8 @@ void Write(std::ostream& out, const TextBuilder& text) {
 } // namespace
 
 LandXmlWriter::LandXmlWriter(std::ostream& out, std::iostream& scratch, const Stamp& stamp,
-                             bool severalFiles)
-    : out_(out), scratch_(scratch), severalFiles_(severalFiles) {
+                             bool severalFiles, int decimals)
+    : out_(out), scratch_(scratch), severalFiles_(severalFiles), decimals_(decimals) {
     out_ << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
          << "<LandXML xmlns=\"http://www.landxml.org/schema/LandXML-1.2\" date=\""
          << Escaped(stamp.date) << "\" time=\"" << Escaped(stamp.time)
@@ -143,7 +143,7 @@ void LandXmlWriter::ComputedPoint(const ComputedPointData& c) {
     if (c.note)
         (desc += ": ") += *c.note;
     const std::optional<double> x = c.x, y = c.y;
-    AddPoint(Point{c.line, c.name, x, y, c.z, c.code, c.date, std::string_view(desc)});
+    AddPoint(Point{c.line, c.name, x, y, c.z, c.code, c.date, std::string_view(desc), true});
 }
 
 void LandXmlWriter::Refused(int line, const std::string& text, const std::string& what) {
@@ -204,12 +204,18 @@ bool LandXmlWriter::AddPoint(const Point& p) {
     text.Put("    <CgPoint");
     AddPointAttributes(text, p, true, false, true);
     text.Put('>');
-    text.PutNumber(*p.x);
+    const auto coordinate = [&](double value) {
+        if (p.computed)
+            text.PutFixed(value, decimals_);
+        else
+            text.PutExact(value);
+    };
+    coordinate(*p.x);
     text.Put(' ');
-    text.PutNumber(*p.y);
+    coordinate(*p.y);
     if (height) {
         text.Put(' ');
-        text.PutNumber(*p.z);
+        coordinate(*p.z);
     }
     text.Put("</CgPoint>\n");
     scratch_.Write(text.View());
@@ -266,7 +272,7 @@ bool LandXmlWriter::AddDouble(TextBuilder& to, std::string_view name,
     to.Put(' ');
     to.Put(name);
     to.Put("=\"");
-    to.PutNumber(*value);
+    to.PutExact(*value);
     to.Put('"');
     return true;
 }

@@ -20,6 +20,7 @@
 // Y the easting, Z the elevation.
 #pragma once
 
+#include "kit/Text.h"
 #include "kit/TextBuilder.h"
 #include "points/Scratch.h"
 
@@ -69,9 +70,10 @@ struct ComputedPointData {
 class LandXmlWriter {
 public:
     // Writes the declaration, the root's start and the units. `severalFiles`: the document
-    // will hold more than one file, whose point names are then told apart.
+    // will hold more than one file, whose point names are then told apart. Computed points'
+    // coordinates have `decimals` places, the field book's values every digit they had.
     LandXmlWriter(std::ostream& out, std::iostream& scratch, const Stamp& stamp,
-                  bool severalFiles = false);
+                  bool severalFiles = false, int decimals = kDefaultDecimals);
     LandXmlWriter(const LandXmlWriter&) = delete;
     LandXmlWriter& operator=(const LandXmlWriter&) = delete;
 
@@ -95,6 +97,7 @@ private:
         std::string_view name;
         const std::optional<double>&x, &y, &z;
         std::optional<std::string_view> code, date, note;
+        bool computed = false;
     };
 
     void CloseSetup();
@@ -132,6 +135,7 @@ private:
     bool inSetup_ = false;
     bool finished_ = false;
     bool severalFiles_;
+    int decimals_;
     int files_ = 0;
     int setups_ = 0;
 };

@@ -73,14 +73,24 @@ void CsvFields::QuoteFrom(TextBuilder& out, std::size_t start) const {
     PutInQuotes(out, field);
 }
 
-void CsvFields::PutNumber(TextBuilder& out, double value) const {
+void CsvFields::PutExact(TextBuilder& out, double value) const {
     const std::size_t start = out.Size();
-    out.PutNumber(value);
-    if (m_style.decimalComma) {
-        const std::size_t point = out.View().find('.', start);
-        if (point != std::string_view::npos)
-            out.Data()[point] = ',';
-    }
+    out.PutExact(value);
+    Comma(out, start);
+}
+
+void CsvFields::PutFixed(TextBuilder& out, double value, int decimals) const {
+    const std::size_t start = out.Size();
+    out.PutFixed(value, decimals);
+    Comma(out, start);
+}
+
+void CsvFields::Comma(TextBuilder& out, std::size_t start) const {
+    if (!m_style.decimalComma)
+        return;
+    const std::size_t point = out.View().find('.', start);
+    if (point != std::string_view::npos)
+        out.Data()[point] = ',';
 }
 
 } // namespace mv72::host

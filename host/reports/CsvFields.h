@@ -34,11 +34,15 @@ public:
     void PutField(TextBuilder& out, std::wstring_view text) const;
     // Text as the style shows it, for a field put together from several pieces.
     void PutText(TextBuilder& out, std::wstring_view text) const;
-    // A number in its shortest exact form, with a decimal comma when the style asks for one.
-    void PutNumber(TextBuilder& out, double value) const;
+    // A delivered value as Exact writes it, a computed one as Fixed, with a decimal comma when
+    // the style asks for one.
+    void PutExact(TextBuilder& out, double value) const;
+    void PutFixed(TextBuilder& out, double value, int decimals) const;
 
 private:
     bool NeedsQuotes(std::string_view text) const;
+    // The decimal comma in the number written to `out` from `start` on, when the style asks.
+    void Comma(TextBuilder& out, std::size_t start) const;
     // Quotes what was written to `out` from `start` on.
     void QuoteFrom(TextBuilder& out, std::size_t start) const;
 

@@ -61,7 +61,7 @@ public:
             if (operation.quantity == Quantity::Text)
                 m_fields.PutField(out, slot.text);
             else
-                m_fields.PutNumber(out, slot.value);
+                m_fields.PutExact(out, slot.value);
         }
         out.Put(delimiter);
         if (!entry.refused.empty())

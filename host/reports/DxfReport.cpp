@@ -9,11 +9,18 @@ namespace mv72::host {
 
 namespace {
 
+dxf::Options DrawingOptions(const PointOptions& points) {
+    dxf::Options options;
+    options.sightLines = points.sightLines;
+    options.decimals = points.decimals;
+    return options;
+}
+
 class DxfReport final : public ReportWriter {
 public:
     explicit DxfReport(const FormatContext& context)
         : m_stream(context.out), m_scratch("the drawing's scratch file"),
-          m_writer(m_stream, m_scratch.Stream(), dxf::Options{context.points.sightLines}),
+          m_writer(m_stream, m_scratch.Stream(), DrawingOptions(context.points)),
           m_feed(context.points.vertical, context.warnings, PointFeed::Texts::Code) {}
 
     bool ReadsConversionTexts() const override { return false; }

@@ -16,7 +16,8 @@ constexpr unsigned FlagsOf(unsigned flags) {
     return flags;
 }
 constexpr unsigned Delimited = Format::Delimited, Dated = Format::Dated, Points = Format::Points,
-                   SightLines = Format::SightLines, Crs = Format::Crs;
+                   SightLines = Format::SightLines, Crs = Format::Crs,
+                   Precision = Format::Precision;
 
 } // namespace
 

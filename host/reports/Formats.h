@@ -3,6 +3,7 @@
 #pragma once
 
 #include "console/Output.h"
+#include "kit/Text.h"
 #include "model/ReportWriter.h"
 #include "reports/CsvFields.h"
 #include "reports/WarningLines.h"
@@ -32,6 +33,7 @@ struct PointOptions {
     survey::VerticalAngles vertical = survey::VerticalAngles::Zenith; // --vertical
     bool sightLines = false;                                          // --sight-lines
     std::optional<int> epsg;                                          // --crs EPSG:N
+    int decimals = kDefaultDecimals; // --precision: of the values computed, not delivered
 };
 
 // What a format's report is made from.
@@ -56,6 +58,7 @@ struct Format {
         Points = 4,     // computes the points of observations; --vertical
         SightLines = 8, // --sight-lines
         Crs = 16,       // --crs
+        Precision = 32, // writes computed values: --precision
     };
     // What standard error adds besides the status lines, for formats whose document holds
     // only data: each file's summary and messages, and maybe the refused values.

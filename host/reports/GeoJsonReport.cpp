@@ -13,7 +13,7 @@ namespace {
 class GeoJsonReport final : public ReportWriter {
 public:
     explicit GeoJsonReport(const FormatContext& context)
-        : m_stream(context.out), m_writer(m_stream, context.points.epsg),
+        : m_stream(context.out), m_writer(m_stream, context.points.epsg, context.points.decimals),
           m_feed(context.points.vertical, context.warnings) {
         if (!context.points.epsg && context.err)
             *context.err << "mv72-host: note: the coordinates are the field book's own, local "

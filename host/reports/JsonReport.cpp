@@ -281,17 +281,17 @@ private:
         out.Put('}');
     }
 
-    // The shortest text that reads back as the same value, as a real number ("7000.0"); JSON
-    // has no infinities, so those are null.
+    // The value as Exact writes it, as a real number ("7000.0", "100000.0"); JSON has no
+    // infinities, so those are null.
     static void PutJsonNumber(TextBuilder& out, double value) {
         if (!std::isfinite(value)) {
             out.Put("null");
             return;
         }
         const std::size_t start = out.Size();
-        out.PutNumber(value);
+        out.PutExact(value);
         const std::string_view number = out.View().substr(start);
-        if (std::none_of(number.begin(), number.end(), [](char c) { return c == '.' || c == 'e'; }))
+        if (number.find('.') == std::string_view::npos)
             out.Put(".0");
     }
 

@@ -56,7 +56,8 @@ public:
     explicit LandXmlReport(const FormatContext& context)
         : m_stream(context.out), m_scratch("the points' scratch file"),
           m_writer(m_stream, m_scratch.Stream(),
-                   landxml::Stamp{context.stamp.date, context.stamp.time}, context.files > 1),
+                   landxml::Stamp{context.stamp.date, context.stamp.time}, context.files > 1,
+                   context.points.decimals),
           m_feed(context.points.vertical, context.warnings, PointFeed::Texts::None),
           m_vertical(context.points.vertical) {}
 

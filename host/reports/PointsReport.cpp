@@ -17,7 +17,8 @@ class PointsReport final : public ReportWriter {
 public:
     PointsReport(const FormatContext& context)
         : m_out(context.out), m_fields(context.style),
-          m_feed(context.points.vertical, context.warnings, PointFeed::Texts::None) {
+          m_feed(context.points.vertical, context.warnings, PointFeed::Texts::None),
+          m_decimals(context.points.decimals) {
         std::string& header = m_out.Buffer();
         AppendStart(header, context.style);
         for (const char* column : kColumns)
@@ -47,8 +48,12 @@ private:
              {std::optional<double>(point.place.x), std::optional<double>(point.place.y),
               point.place.z}) {
             out.Put(delimiter);
-            if (value)
-                m_fields.PutNumber(out, *value);
+            if (!value)
+                continue;
+            if (point.kind == points::Kind::Computed)
+                m_fields.PutFixed(out, *value, m_decimals);
+            else
+                m_fields.PutExact(out, *value);
         }
         for (const Field field : {Field::Code, Field::Note}) {
             out.Put(delimiter);
@@ -66,6 +71,7 @@ private:
     Output& m_out;
     const CsvFields m_fields;
     PointFeed m_feed;
+    int m_decimals;         // of computed points' coordinates
     std::wstring m_station; // the name of the station the points belong to
     TextBuilder m_row;
 };

@@ -14,7 +14,7 @@ namespace {
 
 void PutValue(TextBuilder& out, const Slot& v, bool angle) {
     if (!angle) {
-        PutFixed(out, v.value, 3);
+        out.PutExact(v.value); // every digit the field book gave
         out.Put(" m");
         if (v.readAs == ReadAs::Millimetres) {
             out.Put("  (");
@@ -30,7 +30,7 @@ void PutValue(TextBuilder& out, const Slot& v, bool angle) {
         PutShown(out, v.text);
         out.Put(" gon = ");
     }
-    PutFixed(out, v.value, 6);
+    out.PutExact(v.value);
     out.Put("°");
 }
 

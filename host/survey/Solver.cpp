@@ -1,12 +1,11 @@
 #include "survey/Survey.h"
 
+#include "survey/Degrees.h"
+
 #include <cmath>
 
 namespace mv72::host::survey {
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kRadians = kPi / 180;
 
 // Degrees in [0, 360).
 double Normalised(double degrees) {
@@ -15,7 +14,7 @@ double Normalised(double degrees) {
 }
 
 double AzimuthBetween(const Position& from, const Position& to) {
-    return Normalised(std::atan2(to.y - from.y, to.x - from.x) / kRadians);
+    return Atan2Degrees(to.y - from.y, to.x - from.x);
 }
 
 } // namespace
@@ -66,14 +65,14 @@ Outcome Solver::Observation(const Sighting& sighting) {
     const auto distance = HorizontalDistance(sighting);
     if (!distance)
         return outcome;
-    const double azimuth = (*setup.orientation + *sighting.horizontalAngle) * kRadians;
+    const SineCosine azimuth = SinCosDegrees(*setup.orientation + *sighting.horizontalAngle);
     Computed computed;
     computed.line = sighting.line;
     computed.name = sighting.name;
     computed.station = setup.record.name;
     computed.from = Position{*setup.record.x, *setup.record.y, setup.record.z};
-    computed.point.x = *setup.record.x + *distance * std::cos(azimuth);
-    computed.point.y = *setup.record.y + *distance * std::sin(azimuth);
+    computed.point.x = *setup.record.x + *distance * azimuth.cos;
+    computed.point.y = *setup.record.y + *distance * azimuth.sin;
     computed.point.z = Height(setup, sighting);
     outcome.point = computed;
     return outcome;
@@ -91,7 +90,8 @@ void Solver::Decide(Setup& setup, const Sighting& sighting) {
     }
     const Position station{*setup.record.x, *setup.record.y, {}};
     // A backsight within a micrometre of the station gives no direction.
-    if (std::hypot(known->second.x - station.x, known->second.y - station.y) < 1e-6) {
+    const double dx = known->second.x - station.x, dy = known->second.y - station.y;
+    if (dx * dx + dy * dy < 1e-12) {
         setup.reason = "having no azimuth, and " + first + " going to the station's own place";
         return;
     }
@@ -111,7 +111,7 @@ std::optional<double> Solver::HorizontalDistance(const Sighting& sighting) const
     const auto zenith = Zenith(sighting);
     if (!sighting.slopeDistance || !zenith)
         return std::nullopt;
-    return *sighting.slopeDistance * std::sin(*zenith * kRadians);
+    return *sighting.slopeDistance * SinCosDegrees(*zenith).sin;
 }
 
 std::optional<double> Solver::Height(const Setup& setup, const Sighting& sighting) const {
@@ -120,7 +120,7 @@ std::optional<double> Solver::Height(const Setup& setup, const Sighting& sightin
     std::optional<double> difference = sighting.heightDifference;
     const auto zenith = Zenith(sighting);
     if (!difference && sighting.slopeDistance && zenith)
-        difference = *sighting.slopeDistance * std::cos(*zenith * kRadians);
+        difference = *sighting.slopeDistance * SinCosDegrees(*zenith).cos;
     if (!difference)
         return std::nullopt;
     return *setup.record.z + setup.record.instrumentHeight.value_or(0) + *difference -

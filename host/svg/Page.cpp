@@ -42,13 +42,18 @@ double Page::Margin() const {
 
 Page::ScaleBar Page::Bar() const {
     const double target = (kPageWidth - 2 * kMargin) / 5 / scale_;
-    const double power = std::pow(10.0, std::floor(std::log10(target)));
+    // The largest power of ten not above the target, by exact steps (from 1e-20 to 1e22) rather
+    // than the C library's logarithm, which may round otherwise on another platform.
+    double power = 1;
+    while (power > 1e-20 && power > target)
+        power /= 10;
+    while (power < 1e22 && power * 10 <= target)
+        power *= 10;
     double metres = power;
     for (const double step : {2.0, 5.0, 10.0})
         if (power * step <= target)
             metres = power * step;
-    const std::string label =
-        metres >= 1000 ? Number(metres / 1000) + " km" : Number(metres) + " m";
+    const std::string label = metres >= 1000 ? Exact(metres / 1000) + " km" : Exact(metres) + " m";
     return {metres, metres * scale_, label};
 }
 

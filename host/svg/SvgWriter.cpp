@@ -10,8 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cfloat>
-#include <charconv>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -23,12 +21,8 @@ namespace {
 using landxml::Escaped;
 
 // Page units with one decimal: a tenth of a unit is finer than any screen shows.
-// One decimal, as "%.1f" writes it, without the cost of a format string: a plan has several
-// numbers a point.
 std::string Unit(double v) {
-    char text[DBL_MAX_10_EXP + 8]; // the largest double in full, a sign, a point and a decimal
-    const auto result = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, 1);
-    return std::string(text, result.ptr);
+    return Fixed(v, 1);
 }
 
 constexpr std::size_t kSegmentsPerPath = 1000; // keeps each path element a readable size

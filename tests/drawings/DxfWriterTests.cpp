@@ -99,8 +99,8 @@ TEST(DxfWriter, SectionsHeaderAndEnd) {
     EXPECT_EQ(sections, (std::vector<std::string>{"HEADER", "TABLES", "BLOCKS", "ENTITIES"}));
     EXPECT_EQ(header["$ACADVER"], "AC1009");
     EXPECT_EQ(header["$DWGCODEPAGE"], "ANSI_1251");
-    // The extents' first corner: the least easting and northing.
-    EXPECT_EQ(header["$EXTMIN"], "3137.891");
+    // The extents' first corner: the least easting and northing, computed: to 4 decimals.
+    EXPECT_EQ(header["$EXTMIN"], "3137.8910");
     ASSERT_FALSE(groups.empty());
     EXPECT_EQ(groups.back(), (std::pair<int, std::string>(0, "EOF")));
 }
@@ -142,8 +142,8 @@ TEST(DxfWriter, SightLinesFromTheirStation) {
     EXPECT_EQ(lines[0]->Get(8), "SIGHT_LINES");
     EXPECT_EQ(lines[0]->Get(10), "3217.891"); // from Ст1
     EXPECT_EQ(lines[0]->Get(20), "5123.456");
-    EXPECT_EQ(lines[0]->Get(11), "3290.5"); // to Т1
-    EXPECT_EQ(lines[0]->Get(21), "5180.25");
+    EXPECT_EQ(lines[0]->Get(11), "3290.5000"); // to Т1, computed: to 4 decimals
+    EXPECT_EQ(lines[0]->Get(21), "5180.2500");
 }
 
 TEST(DxfWriter, EveryLayerInTheTableOnce) {

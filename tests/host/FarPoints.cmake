@@ -7,7 +7,8 @@ include(${CMAKE_CURRENT_LIST_DIR}/HostRun.cmake)
 string(REPEAT 0 307 zeros)
 set(far "17${zeros}")
 # S1 stands far north; M1, measured from it, stays (without a sight line from S1); P1 is
-# computed from S1; P2's distance and P3's height difference are far, and M2's easting.
+# computed from S1; P2's distance (due east, so its easting) and P3's height difference are far,
+# and M2's easting.
 string(CONCAT book
   "1|S1|01111|#0.0000|1.5|${far}|3217.891|152.430|\r\n"
   "2|M1|22111||0|100|100|1|\r\n"
@@ -23,7 +24,7 @@ set(left_out "is left out of the points, its")
 string(CONCAT warnings
   "mv72-host: warning: far.txt:1: station \"S1\" ${left_out} northing lying beyond 1e9 m\n"
   "mv72-host: warning: far.txt:3: point \"P1\" ${left_out} computed northing lying beyond 1e9 m\n"
-  "mv72-host: warning: far.txt:5: point \"P2\" ${left_out} computed northing lying beyond 1e9 m\n"
+  "mv72-host: warning: far.txt:5: point \"P2\" ${left_out} computed easting lying beyond 1e9 m\n"
   "mv72-host: warning: far.txt:6: point \"P3\" ${left_out} computed height lying beyond 1e9 m\n"
   "mv72-host: warning: far.txt:8: point \"M2\" ${left_out} easting lying beyond 1e9 m\n")
 

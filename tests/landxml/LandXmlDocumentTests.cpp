@@ -204,7 +204,7 @@ TEST_F(Document, PointNamesToldApartAcrossFiles) {
 }
 
 TEST_F(Document, ComputedPointsSaySo) {
-    EXPECT_EQ(Text("//l:CgPoint[@name='Т2@1']"), "5098.6 3017.865 150");
+    EXPECT_EQ(Text("//l:CgPoint[@name='Т2@1']"), "5098.6000 3017.8650 150.0000");
     EXPECT_EQ(Text("//l:CgPoint[@name='Т2@1']/@desc"), "computed from station Ст1: угол");
 }
 

@@ -47,7 +47,7 @@ const char* const kSample = R"(<?xml version="1.0" encoding="UTF-8"?>
   </CgPoints>
   <CgPoints>
     <CgPoint name="P&lt;&amp;&quot;&apos;&gt;1@1" code="a&amp;b" desc="tab&#9;here">5100 3050.75 151</CgPoint>
-    <CgPoint name="Т2@1" desc="computed from station Ст1: угол">5098.6 3017.865 150</CgPoint>
+    <CgPoint name="Т2@1" desc="computed from station Ст1: угол">5098.6000 3017.8650 150.0000</CgPoint>
   </CgPoints>
   <Survey>
     <SurveyHeader name="b.txt"/>
