@@ -3,12 +3,14 @@
 #include "settings/SettingsFile.h"
 
 #include "Host.h"
+#include "kit/Text.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -22,6 +24,7 @@
 namespace mv72::host {
 namespace {
 
+using namespace std::string_literals;
 using Values = std::map<std::string, std::string>;
 
 std::set<std::string> FilesIn(const std::filesystem::path& folder) {
@@ -33,7 +36,7 @@ std::set<std::string> FilesIn(const std::filesystem::path& folder) {
 
 struct ReadCase {
     const char* name;
-    const char* bytes;
+    std::string bytes;
     Values values;
     std::vector<std::string> problems; // each the end of one reported problem, in order
 };
@@ -108,9 +111,114 @@ INSTANTIATE_TEST_SUITE_P(
                  {},
                  {"line 1: unknown key Colour (the keys are CodeStartPos, vAnglvDist); it is not "
                   "used",
-                  "line 2: expected KEY=NUMBER; the defaults apply"}}),
+                  "line 2: expected KEY=NUMBER; the defaults apply"}},
+        ReadCase{"CommentAfterValues",
+                 "CodeStartPos=8 # my column\nvAnglvDist = 1#mode\n",
+                 {{"CodeStartPos", "8"}, {"vAnglvDist", "1"}},
+                 {}},
+        ReadCase{"CommentInAnotherEncoding", // code page 1251: kept, not read
+                 "# \xCF\xEE\xE7\xE8\xF6\xE8\xFF\nCodeStartPos=8 # \xEA\xEE\xE4\n",
+                 {{"CodeStartPos", "8"}},
+                 {}},
+        ReadCase{"NumberTooLarge",
+                 "CodeStartPos=99999999999\n",
+                 {},
+                 {"line 1: expected KEY=NUMBER; the defaults apply"}},
+        ReadCase{"NotUtf8",
+                 "CodeStartPos=8\nvAnglvDist\xA0=1\n",
+                 {},
+                 {"line 2: not UTF-8 text; the defaults apply"}},
+        ReadCase{"Utf16",
+                 "\xFF\xFE"
+                 "C\0=\0"
+                 "5\0\r\0\n\0"s,
+                 {},
+                 {"line 1: not UTF-8 text; the defaults apply"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// An edit as `settings set` makes it: the plug-in saves both settings, the edited one is
+// written. Only its value changes; a file not read whole is refused and stays as it was.
+struct EditCase {
+    const char* name;
+    std::optional<std::string> before; // none: no file yet
+    const wchar_t* key;                // the edited one; the plug-in saves the other as 22 or 0
+    int value;
+    std::string after;        // the file after the save
+    std::string refusal = {}; // the end of Save's error; empty when it saves
+};
+
+class Editing : public ::testing::TestWithParam<EditCase> {};
+
+TEST_P(Editing, OnlyTheEditedValueChanges) {
+    const EditCase& c = GetParam();
+    test::TempDir dir;
+    const std::filesystem::path path =
+        c.before ? dir.Write("settings.ini", *c.before) : dir.Path() / "settings.ini";
+    std::vector<std::string> problems;
+    SettingsFile file = SettingsFile::LoadForEdit(path, problems);
+    file.WriteInt(L"CodeStartPos", std::wstring_view(c.key) == L"CodeStartPos" ? c.value : 22);
+    file.WriteInt(L"vAnglvDist", std::wstring_view(c.key) == L"vAnglvDist" ? c.value : 0);
+    std::string error;
+    const bool saved = file.Save(Utf8(c.key), error);
+    EXPECT_EQ(saved, c.refusal.empty()) << error;
+    EXPECT_EQ(test::Contents(path), c.after);
+    if (!c.refusal.empty()) {
+        EXPECT_EQ(error, "settings file " + path.u8string() + ", " + c.refusal);
+        std::string again;
+        EXPECT_FALSE(file.CanSave(again));
+        EXPECT_EQ(again, error);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, Editing,
+    ::testing::Values(
+        EditCase{"CommentAfterAnotherValue", "CodeStartPos=8 # my column\nvAnglvDist=1\n",
+                 L"vAnglvDist", 0, "CodeStartPos=8 # my column\nvAnglvDist=0\n"},
+        EditCase{"CommentsAndBlankLinesStay", "# mine\n\n  CodeStartPos = 8  # column\n\n# end\n",
+                 L"CodeStartPos", 12, "# mine\n\n  CodeStartPos = 12  # column\n\n# end\n"},
+        EditCase{"OrderStays", "vAnglvDist=1\nCodeStartPos=8\n", L"vAnglvDist", 0,
+                 "vAnglvDist=0\nCodeStartPos=8\n"},
+        EditCase{"AppendedWhenMissing", "# mine\nvAnglvDist=1\n", L"CodeStartPos", 7,
+                 "# mine\nvAnglvDist=1\nCodeStartPos=7\n"},
+        EditCase{"AppendedAfterALastLineWithoutEnding", "vAnglvDist=1 # mode", L"CodeStartPos", 7,
+                 "vAnglvDist=1 # mode\nCodeStartPos=7\n"},
+        EditCase{"CrLfStays", "CodeStartPos=8\r\n# mine\r\n", L"CodeStartPos", 9,
+                 "CodeStartPos=9\r\n# mine\r\n"},
+        EditCase{"AppendedInCrLf",
+                 "\xEF\xBB\xBF"
+                 "CodeStartPos=8\r\n",
+                 L"vAnglvDist", 1,
+                 "\xEF\xBB\xBF"
+                 "CodeStartPos=8\r\nvAnglvDist=1\r\n"},
+        EditCase{"UnknownKeyAndOtherEncodingStay", "Colour=3\n# \xCF\xEE\xE7\nCodeStartPos=8\n",
+                 L"CodeStartPos", 9, "Colour=3\n# \xCF\xEE\xE7\nCodeStartPos=9\n"},
+        EditCase{"KeyGivenAgainTheLastChanges", "CodeStartPos=5\nCodeStartPos=6\n", L"CodeStartPos",
+                 7, "CodeStartPos=5\nCodeStartPos=7\n"},
+        EditCase{"NoFileYet", std::nullopt, L"CodeStartPos", 7,
+                 "# MV72 plug-in settings\nCodeStartPos=7\n"},
+        EditCase{"EmptyFile", "", L"vAnglvDist", 1, "# MV72 plug-in settings\nvAnglvDist=1\n"},
+        EditCase{"LineNotKeyAndNumber", "CodeStartPos=8 # my column\nvAnglvDist=one\n",
+                 L"vAnglvDist", 1, "CodeStartPos=8 # my column\nvAnglvDist=one\n",
+                 "line 2: expected KEY=NUMBER; the file is left as it was, since it could not be "
+                 "read whole"},
+        EditCase{"NumberTooLarge", "CodeStartPos=99999999999\n", L"vAnglvDist", 1,
+                 "CodeStartPos=99999999999\n",
+                 "line 1: expected KEY=NUMBER; the file is left as it was, since it could not be "
+                 "read whole"},
+        EditCase{"Utf16",
+                 "\xFF\xFE"
+                 "C\0=\0"
+                 "5\0"s,
+                 L"CodeStartPos", 7,
+                 "\xFF\xFE"
+                 "C\0=\0"
+                 "5\0"s,
+                 "line 1: not UTF-8 text; the file is left as it was, since it could not be read "
+                 "whole"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Saves one after another from one load keep each other's values.
 TEST(SettingsFile, SaveKeepsEveryValueAndTheLoadReadsThem) {
     test::TempDir dir;
     const std::filesystem::path path = dir.Path() / "new folder" / "settings.ini";
@@ -120,10 +228,14 @@ TEST(SettingsFile, SaveKeepsEveryValueAndTheLoadReadsThem) {
         file.WriteInt(L"CodeStartPos", 7);
         file.WriteInt(L"vAnglvDist", 1);
         std::string error;
-        ASSERT_TRUE(file.Save(error)) << error;
+        ASSERT_TRUE(file.Save("vAnglvDist", error)) << error;
+        ASSERT_TRUE(file.Save("CodeStartPos", error)) << error;
+        file.WriteInt(L"vAnglvDist", 0);
+        ASSERT_TRUE(file.Save("vAnglvDist", error)) << error;
     }
+    EXPECT_EQ(test::Contents(path), "# MV72 plug-in settings\nvAnglvDist=0\nCodeStartPos=7\n");
     const SettingsFile read = SettingsFile::Load(path, problems);
-    EXPECT_EQ(read.Values(), (Values{{"CodeStartPos", "7"}, {"vAnglvDist", "1"}}));
+    EXPECT_EQ(read.Values(), (Values{{"CodeStartPos", "7"}, {"vAnglvDist", "0"}}));
     EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
     EXPECT_EQ(FilesIn(path.parent_path()),
               (std::set<std::string>{"settings.ini", "settings.ini.lock"}));
@@ -158,7 +270,7 @@ TEST(SettingsFile, AReadOnlyFileIsNotReplaced) {
     SettingsFile file = SettingsFile::LoadForEdit(path, problems);
     file.WriteInt(L"CodeStartPos", 6);
     std::string error;
-    const bool saved = file.Save(error);
+    const bool saved = file.Save("CodeStartPos", error);
     const fs::perms after = fs::status(path).permissions();
     fs::permissions(path, fs::perms::owner_write, fs::perm_options::add); // to be removed
 
@@ -176,24 +288,38 @@ TEST(SettingsFile, OnlyAFileLoadedForEditIsSaved) {
     SettingsFile file = SettingsFile::Load(path, problems);
     file.WriteInt(L"CodeStartPos", 6);
     std::string error;
-    EXPECT_FALSE(file.Save(error));
+    EXPECT_FALSE(file.Save("CodeStartPos", error));
     EXPECT_NE(error.find("not loaded for editing"), std::string::npos) << error;
     EXPECT_EQ(test::Contents(path), "CodeStartPos=5\n");
 }
 
+// A folder in the file's place is not replaced by a file: one there when the edit reads is not
+// read, and one that comes between the read and the save fails the replacement.
 TEST(SettingsFile, AFailedReplacementLeavesNoFileBehind) {
-    test::TempDir dir;
-    // A folder in the file's place is not replaced by a file.
-    const std::filesystem::path path = dir.Path() / "settings.ini";
-    std::filesystem::create_directory(path);
-    dir.Write("settings.ini/inside", "");
-    std::vector<std::string> problems;
-    SettingsFile file = SettingsFile::LoadForEdit(path, problems);
-    file.WriteInt(L"CodeStartPos", 6);
-    std::string error;
-    EXPECT_FALSE(file.Save(error));
-    EXPECT_EQ(error.find("cannot write settings file " + path.u8string() + ": "), 0u) << error;
-    EXPECT_EQ(FilesIn(dir.Path()), (std::set<std::string>{"settings.ini", "settings.ini.lock"}));
+    for (const bool folderWhenRead : {true, false}) {
+        test::TempDir dir;
+        const std::filesystem::path path = dir.Path() / "settings.ini";
+        const auto makeFolder = [&] {
+            std::filesystem::create_directory(path);
+            dir.Write("settings.ini/inside", "");
+        };
+        if (folderWhenRead)
+            makeFolder();
+        std::vector<std::string> problems;
+        SettingsFile file = SettingsFile::LoadForEdit(path, problems);
+        if (!folderWhenRead)
+            makeFolder();
+        file.WriteInt(L"CodeStartPos", 6);
+        std::string error;
+        EXPECT_FALSE(file.Save("CodeStartPos", error));
+        EXPECT_EQ(error.find(folderWhenRead
+                                 ? "settings file " + path.u8string() + ": it cannot be read; "
+                                 : "cannot write settings file " + path.u8string() + ": "),
+                  0u)
+            << error;
+        EXPECT_EQ(FilesIn(dir.Path()),
+                  (std::set<std::string>{"settings.ini", "settings.ini.lock"}));
+    }
 }
 
 TEST(SettingsFile, ASaveRemovesWhatAKilledSaveLeft) {
@@ -204,7 +330,7 @@ TEST(SettingsFile, ASaveRemovesWhatAKilledSaveLeft) {
     std::vector<std::string> problems;
     SettingsFile file = SettingsFile::LoadForEdit(path, problems);
     std::string error;
-    ASSERT_TRUE(file.Save(error)) << error;
+    ASSERT_TRUE(file.Save("CodeStartPos", error)) << error;
     EXPECT_EQ(FilesIn(dir.Path()),
               (std::set<std::string>{"settings.ini", "settings.ini.lock", "settings.ini.notes"}));
 }
@@ -225,7 +351,7 @@ TEST(SettingsFile, AFailedWriteKeepsTheOldFileAndLeavesNoFileBehind) {
     none.rlim_cur = 0;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &none), 0);
     std::string error;
-    const bool saved_ok = file.Save(error);
+    const bool saved_ok = file.Save("CodeStartPos", error);
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, savedSignal);
 
@@ -251,7 +377,7 @@ TEST(SettingsFile, EditsAtOnceLoseNothingAndReadersSeeWholeFiles) {
             SettingsFile file = SettingsFile::LoadForEdit(path, problems);
             file.WriteInt(L"CodeStartPos", file.ReadInt(L"CodeStartPos", -1000) + 1);
             std::string error;
-            if (!problems.empty() || !file.Save(error))
+            if (!problems.empty() || !file.Save("CodeStartPos", error))
                 ++failedSaves;
         }
         --editing;

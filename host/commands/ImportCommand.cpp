@@ -108,7 +108,7 @@ bool ReadPointOptions(const Options& options, const Format& format, PointOptions
 // The settings given for this run, edited as in the settings dialog; false after saying why.
 bool ApplyOverrides(const Options& options, Plugin::IGroundBasedMIP& plugin) {
     const std::pair<const char*, const std::optional<std::string>*> overrides[] = {
-        {"code-start-pos", &options.codeStartPos}, {"mode", &options.mode}};
+        {"--code-start-pos", &options.codeStartPos}, {"--mode", &options.mode}};
     for (const auto& [name, value] : overrides) {
         if (!*value)
             continue;

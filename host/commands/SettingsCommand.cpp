@@ -1,5 +1,6 @@
 // mv72-host settings: the plug-in's property list, shown or edited as a host's dialog does.
 #include "commands/Commands.h"
+#include "settings/PluginSettings.h"
 #include "settings/PropertyEdit.h"
 #include "settings/PropertyListView.h"
 #include "commands/Session.h"
@@ -46,7 +47,7 @@ int ShowOrSet(const Options& options, bool set, Plugin::IGroundBasedMIP& plugin,
         }
         plugin.SaveSettings(&settings);
         std::string error;
-        if (!settings.Save(error)) {
+        if (!settings.Save(SettingKey(options.setName), error)) {
             std::cerr << "mv72-host: " << error << '\n';
             return kFailed;
         }
@@ -61,6 +62,11 @@ int ShowOrSet(const Options& options, bool set, Plugin::IGroundBasedMIP& plugin,
 
 int RunSettings(const Options& options, bool set) {
     SettingsFile settings = LoadSettingsFile(options, set);
+    // A file not read whole would lose what was not read: it is refused before any edit.
+    if (std::string error; set && !settings.CanSave(error)) {
+        std::cerr << "mv72-host: " << error << '\n';
+        return kFailed;
+    }
     const std::unique_ptr<LoadedPlugin> loaded = LoadPlugin(options);
     if (!loaded)
         return kNoPlugin;

@@ -11,9 +11,11 @@ EditResult EditProperty(Plugin::IPropertyListViewController& controller, HostPro
                         const std::string& name, const std::string& value) {
     view = HostPropertyListView();
     controller.FillList(&view);
-    const int id = name == "mode" ? kModeProperty : kCodeStartPosProperty;
+    // A refusal names the setting as the user gave it, and the value.
+    const std::string given = "mv72-host: " + name + " " + value + ": ";
+    const int id = SettingName(name) == "mode" ? kModeProperty : kCodeStartPosProperty;
     if (id == kModeProperty && value != "0" && value != "1") {
-        std::cerr << "mv72-host: mode is 0 or 1\n";
+        std::cerr << given << "the mode is 0 or 1\n";
         return EditResult::BadValue;
     }
     Property* property = view.Find(id);
@@ -28,7 +30,7 @@ EditResult EditProperty(Plugin::IPropertyListViewController& controller, HostPro
 
     if (!controller.ValidateProperty(id)) {
         for (const ShownMessage& m : view.messages)
-            std::cerr << Utf8(m.caption) << ": " << Utf8(m.text) << '\n';
+            std::cerr << given << Utf8(m.caption) << ": " << Utf8(m.text) << '\n';
         return EditResult::Refused;
     }
     controller.ApplyProperties();

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <charconv>
 #include <fstream>
-#include <sstream>
 
 namespace mv72::host {
 
@@ -18,15 +17,15 @@ namespace {
 // What editors put before UTF-8 text.
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-std::string Trim(const std::string& text) {
+std::string_view Trim(std::string_view text) {
     const auto begin = text.find_first_not_of(" \t\r");
-    if (begin == std::string::npos)
+    if (begin == std::string_view::npos)
         return {};
     const auto end = text.find_last_not_of(" \t\r");
     return text.substr(begin, end - begin + 1);
 }
 
-bool IsInteger(const std::string& text) {
+bool IsInteger(std::string_view text) {
     int value = 0;
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
     return !text.empty() && result.ec == std::errc() && result.ptr == text.data() + text.size();
@@ -79,6 +78,9 @@ SettingsFile SettingsFile::Load(const std::filesystem::path& path,
     if (std::filesystem::exists(LockPath(path), error))
         lock.emplace(LockPath(path), system::FileLock::Mode::Shared, ignored);
     file.Read(problems);
+    if (!file.m_fault.empty())
+        problems.push_back("settings file " + path.u8string() + file.m_fault +
+                           "; the defaults apply");
     return file;
 }
 
@@ -98,68 +100,112 @@ SettingsFile SettingsFile::LoadForEdit(const std::filesystem::path& path,
 }
 
 void SettingsFile::Read(std::vector<std::string>& problems) {
-    const std::string name = "settings file " + m_path.u8string();
     std::error_code error;
     std::ifstream in(m_path, std::ios::binary);
-    if (!in || std::filesystem::is_directory(m_path, error)) {
-        problems.push_back("cannot read " + name + "; the defaults apply");
+    std::string text;
+    char buffer[4096];
+    while (in && !std::filesystem::is_directory(m_path, error) &&
+           (in.read(buffer, sizeof buffer) || in.gcount() > 0))
+        text.append(buffer, std::size_t(in.gcount()));
+    if (!in.eof() || in.bad()) {
+        m_fault = ": it cannot be read";
         return;
     }
-    std::string line;
-    int number = 0;
     std::map<std::string, std::string> values;
+    std::map<std::string, Place> places;
     std::map<std::string, int> lines; // where each key was last given
-    while (std::getline(in, line)) {
-        if (++number == 1 && line.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0)
-            line.erase(0, kByteOrderMark.size());
-        line = Trim(line);
-        if (line.empty() || line[0] == '#')
+    const std::string name = "settings file " + m_path.u8string();
+    std::size_t begin =
+        text.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0 ? kByteOrderMark.size() : 0;
+    for (int number = 1; begin < text.size(); ++number) {
+        const std::size_t end = std::min(text.find('\n', begin), text.size());
+        // What comes before the comment, if the line has one.
+        const std::string_view line = Trim(
+            std::string_view(text).substr(begin, std::min(text.find('#', begin), end) - begin));
+        begin = end + 1;
+        if (line.empty())
             continue;
+        const std::string where = ", line " + std::to_string(number) + ": ";
+        if (!IsValidUtf8(line)) {
+            m_fault = where + "not UTF-8 text";
+            return;
+        }
         const auto equals = line.find('=');
-        const std::string key = equals == std::string::npos ? "" : Trim(line.substr(0, equals));
-        const std::string value = equals == std::string::npos ? "" : Trim(line.substr(equals + 1));
-        const std::string where = name + ", line " + std::to_string(number) + ": ";
+        const std::string key(Trim(line.substr(0, equals)));
+        const std::string_view value =
+            equals == std::string_view::npos ? std::string_view() : Trim(line.substr(equals + 1));
         if (key.empty() || !IsInteger(value)) {
-            problems.push_back(where + "expected KEY=NUMBER; the defaults apply");
+            m_fault = where + "expected KEY=NUMBER";
             return;
         }
         if (const std::string unknown = UnknownKeyProblem(key); !unknown.empty())
-            problems.push_back(where + unknown + "; it is not used");
+            problems.push_back(name + where + unknown + "; it is not used");
         if (const auto [earlier, first] = lines.try_emplace(key, number); !first) {
-            problems.push_back(where + key + " is given again (earlier on line " +
+            problems.push_back(name + where + key + " is given again (earlier on line " +
                                std::to_string(earlier->second) + "); the last one applies");
             earlier->second = number;
         }
-        values[key] = value;
+        values[key] = std::string(value);
+        places[key] = Place{std::size_t(value.data() - text.data()), value.size()};
     }
-    if (in.bad()) {
-        problems.push_back("cannot read " + name + "; the defaults apply");
-        return;
-    }
+    m_text = std::move(text);
     m_values = std::move(values);
+    m_places = std::move(places);
 }
 
-bool SettingsFile::Save(std::string& error) const {
-    if (!m_lock) {
-        error = "cannot write settings file " + m_path.u8string() + ": " +
+bool SettingsFile::CanSave(std::string& error) const {
+    const std::string name = "settings file " + m_path.u8string();
+    if (!m_fault.empty())
+        error = name + m_fault + "; the file is left as it was, since it could not be read whole";
+    else if (!m_lock)
+        error = "cannot write " + name + ": " +
                 (m_lockError.empty() ? "it was not loaded for editing" : m_lockError);
-        return false;
-    }
     // Replacing the file would succeed in a writable folder, and lose the protection.
-    if (system::IsWriteProtected(m_path)) {
-        error = "cannot write settings file " + m_path.u8string() + ": it is read-only";
+    else if (system::IsWriteProtected(m_path))
+        error = "cannot write " + name + ": it is read-only";
+    else
+        return true;
+    return false;
+}
+
+bool SettingsFile::Save(const std::string& key, std::string& error) {
+    if (!CanSave(error))
         return false;
+    std::string text = m_text;
+    Place place;
+    if (const auto value = m_values.find(key); value != m_values.end()) {
+        if (const auto found = m_places.find(key); found != m_places.end()) {
+            place = found->second;
+        } else {
+            // A line of its own at the end, in the file's line ending.
+            const std::size_t newline = text.find('\n');
+            const std::string ending =
+                newline != std::string::npos && newline > 0 && text[newline - 1] == '\r' ? "\r\n"
+                                                                                         : "\n";
+            if (text.empty())
+                text = "# MV72 plug-in settings" + ending;
+            else if (text.back() != '\n')
+                text += ending;
+            text += key + '=' + ending;
+            place.offset = text.size() - ending.size();
+        }
+        text.replace(place.offset, place.length, value->second);
     }
-    std::ostringstream text;
-    text << "# MV72 plug-in settings\n";
-    for (const auto& [key, value] : m_values)
-        text << key << '=' << value << '\n';
     system::RemoveLeftovers(m_path);
     std::string reason;
-    if (!system::ReplaceContents(m_path, text.str(), reason)) {
+    if (!system::ReplaceContents(m_path, text, reason)) {
         error = "cannot write settings file " + m_path.u8string() + ": " + reason;
         return false;
     }
+    // The file as it is now, for a further save.
+    if (const auto value = m_values.find(key); value != m_values.end()) {
+        const std::size_t length = value->second.size();
+        for (auto& other : m_places)
+            if (other.second.offset > place.offset)
+                other.second.offset = other.second.offset + length - place.length;
+        m_places[key] = Place{place.offset, length};
+    }
+    m_text = std::move(text);
     return true;
 }
 

@@ -1,11 +1,15 @@
-// Arbitrary bytes as the reference host's settings file: reading must not fail, and what a read
-// keeps must come back the same after a save and a second read.
+// Arbitrary bytes as the reference host's settings file: reading must not fail; an edit of a file
+// read whole must change its one value alone, so that a second read finds every value and
+// problem as before but the edited value; a file not read whole must be refused and stay.
 #include "settings/SettingsFile.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
 #include <unistd.h>
 
@@ -29,11 +33,9 @@ const std::filesystem::path& FilePath() {
     return path;
 }
 
-bool AllUnknownKeys(const std::vector<std::string>& problems) {
-    for (const std::string& problem : problems)
-        if (problem.find(": unknown key ") == std::string::npos)
-            return false;
-    return true;
+std::string Contents() {
+    std::ifstream in(FilePath(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 } // namespace
@@ -46,20 +48,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::fwrite(data, 1, size, file);
     std::fclose(file);
 
+    // The edit ends, and with it its lock, before the file is read again.
     std::vector<std::string> problems;
-    const auto values = [&] {
+    std::map<std::string, std::string> values;
+    bool saved = false;
+    {
         SettingsFile edited = SettingsFile::LoadForEdit(FilePath(), problems);
+        edited.WriteInt(L"CodeStartPos", 7);
         std::string error;
-        if (!edited.Save(error))
-            std::abort();
-        return edited.Values();
-    }();
+        saved = edited.Save("CodeStartPos", error);
+        values = edited.Values();
+    }
     std::vector<std::string> again;
     const SettingsFile reread = SettingsFile::Load(FilePath(), again);
-    // The second read finds what the save kept and reports only the keys it does not know.
-    const std::size_t unknown =
-        values.size() - values.count("CodeStartPos") - values.count("vAnglvDist");
-    if (reread.Values() != values || again.size() != unknown || !AllUnknownKeys(again))
+    // Refused only when the plain read too finds it not read whole; and then left as it was.
+    if (!saved &&
+        (again.empty() || again.back().find("; the defaults apply") == std::string::npos ||
+         Contents() != std::string(reinterpret_cast<const char*>(data), size)))
+        std::abort();
+    if (saved && (reread.Values() != values || again != problems))
         std::abort();
     return 0;
 }

@@ -1,4 +1,5 @@
-# Settings through the settings file: set, show, refuse, malformed file. HOST as in RunHost.
+# Settings through the settings file: set, show, refuse, malformed file, an edit that keeps the
+# user's lines. HOST as in RunHost.
 string(REPLACE "|" ";" host "${HOST}")
 set(file "${WORK_DIR}/settings.ini")
 file(REMOVE "${file}")
@@ -39,7 +40,8 @@ expect_in("${out}" "\"codeStartPos\": 5")
 
 # A refused edit shows the plug-in's message and changes nothing.
 run(1 settings set code-start-pos 40)
-expect_in("${err}" "Ошибка: Позиция должна быть числом в интервале от 1 до 39")
+expect_in("${err}"
+  "mv72-host: code-start-pos 40: Ошибка: Позиция должна быть числом в интервале от 1 до 39")
 run(1 settings set code-start-pos abc)
 file(READ "${file}" after)
 if(NOT after STREQUAL stored)
@@ -53,6 +55,29 @@ file(WRITE "${file}" "CodeStartPos=five\n")
 run(0 settings)
 expect_in("${err}" "line 1: expected KEY=NUMBER; the defaults apply")
 expect_in("${out}" "Начальная позиция кода: 22")
+
+# An edit changes the edited value alone: comments (after a value too), blank lines, order and
+# line endings stay.
+set(mine "CodeStartPos=8 # my column\r\n\r\n# mine\r\nvAnglvDist=1\r\n")
+file(WRITE "${file}" "${mine}")
+run(0 settings set mode 0)
+file(READ "${file}" after HEX) # as bytes: a read as text drops carriage returns
+string(REPLACE "vAnglvDist=1" "vAnglvDist=0" expected "${mine}")
+string(HEX "${expected}" expected)
+if(NOT after STREQUAL expected OR NOT err STREQUAL "")
+  message(FATAL_ERROR "settings set mode 0 made of\n${mine}\nthis (hex):\n${after}\n${err}")
+endif()
+expect_in("${out}" "Начальная позиция кода: 8")
+
+# A file that cannot be read whole is not written: the edit is refused, naming the line.
+set(mine "CodeStartPos=8 # my column\nvAnglvDist=one\n")
+file(WRITE "${file}" "${mine}")
+run(1 settings set mode 1)
+expect_in("${err}" "mv72-host: settings file ${file}, line 2: expected KEY=NUMBER; the file is left as it was")
+file(READ "${file}" after)
+if(NOT after STREQUAL mine)
+  message(FATAL_ERROR "a refused edit changed the settings file:\n${after}")
+endif()
 
 # A byte-order mark is read past; a key in another case is reported with its line.
 string(ASCII 239 187 191 byte_order_mark)
