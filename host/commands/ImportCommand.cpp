@@ -153,13 +153,14 @@ std::optional<std::vector<std::wstring>> InputPaths(const Options& options,
 
 // A report file replaces the old one only after a run that succeeded, as build tools expect of
 // their outputs; what is written through (a device, a pipe) is out already.
-int FinishOutputFile(system::StreamedReplacement& file, const std::string& name, int status) {
+int FinishOutputFile(system::StreamedReplacement& file, system::FilePtr written,
+                     const std::string& name, int status) {
     if (status != kOk && !file.WritesThrough()) {
         std::cerr << "mv72-host: " << name << " left as it was, since the run failed\n";
         return status;
     }
     std::string error;
-    if (!file.Commit(error)) {
+    if (!file.Commit(std::move(written), error)) {
         std::cerr << "mv72-host: error: " << error << '\n';
         return kFailed;
     }
@@ -213,19 +214,22 @@ int RunImport(const Options& options) {
         return kUsage;
 
     std::optional<system::StreamedReplacement> outputFile;
+    system::FilePtr outputStream;
     if (!options.output.empty()) {
         std::string error;
         outputFile.emplace(std::filesystem::u8path(options.output), error);
-        if (!outputFile->File()) {
+        if (!(outputStream = outputFile->TakeFile())) {
             std::cerr << "mv72-host: " << error << '\n';
             return kFailed;
         }
     }
-    Output out(outputFile ? outputFile->File() : stdout), err(stderr);
+    // The report's Output holds its file, and gives it back to be committed once done.
+    Output out = outputStream ? Output(std::move(outputStream)) : Output(stdout);
+    Output err(stderr);
     ProgressBar progress;
     // A report on the terminal that shows the bar takes the bar off before each of its pieces.
     err.beforeWrite = [&progress] { progress.Clear(); };
-    if (system::IsTerminal(outputFile ? outputFile->File() : stdout))
+    if (system::IsTerminal(out.Stream()))
         out.beforeWrite = err.beforeWrite;
     std::vector<std::unique_ptr<ReportWriter>> reports;
     std::unique_ptr<TraceReport> trace;
@@ -301,7 +305,7 @@ int RunImport(const Options& options) {
         status = kFailed;
     }
     if (outputFile)
-        status = FinishOutputFile(*outputFile, options.output, status);
+        status = FinishOutputFile(*outputFile, out.Close(), options.output, status);
     return status;
 }
 
