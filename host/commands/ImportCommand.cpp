@@ -17,6 +17,7 @@
 #include "settings/PropertyEdit.h"
 #include "system/AtomicFile.h"
 #include "system/FileAccess.h"
+#include "system/FileIdentity.h"
 #include "system/Console.h"
 #include "system/Process.h"
 
@@ -116,6 +117,35 @@ bool ApplyOverrides(const Options& options, Plugin::IGroundBasedMIP& plugin) {
     return true;
 }
 
+// What is imported when no FILE is given and standard input brings nothing.
+std::filesystem::path BundledExample() {
+    return system::ExecutableDirectory() / "examples" / "traverse.txt";
+}
+
+// -o naming a field book of this run, by any of its names or as standard input, would put the
+// report in its place: refused before anything is read or written. False after saying so.
+bool OutputIsNoInput(const Options& options) {
+    if (options.output.empty())
+        return true;
+    const auto output = system::IdentityOfRegularFile(std::filesystem::u8path(options.output));
+    if (!output)
+        return true; // nothing there yet, or nothing that is replaced
+    std::vector<std::string> files = options.files;
+    if (files.empty())
+        files.push_back(system::StandardInputHasData() ? "-" : BundledExample().u8string());
+    for (const std::string& file : system::ExpandWildcards(files)) {
+        const auto input = file == "-"
+                               ? system::IdentityOfStandardInput()
+                               : system::IdentityOfRegularFile(std::filesystem::u8path(file));
+        if (input == output) {
+            std::cerr << "mv72-host: -o " << options.output
+                      << " is one of the field books being read\n";
+            return false;
+        }
+    }
+    return true;
+}
+
 // The files to import, with standard input copied to `input` where it is one of them.
 std::optional<std::vector<std::wstring>> InputPaths(const Options& options,
                                                     std::unique_ptr<StandardInputCopy>& input) {
@@ -139,8 +169,7 @@ std::optional<std::vector<std::wstring>> InputPaths(const Options& options,
         paths.push_back(Wide(input->Path().u8string()));
     }
     if (paths.empty()) {
-        const std::filesystem::path example =
-            system::ExecutableDirectory() / "examples" / "traverse.txt";
+        const std::filesystem::path example = BundledExample();
         if (!std::filesystem::exists(example)) {
             std::cerr << "mv72-host: no FILE given, and the bundled example " << example.u8string()
                       << " is missing\n";
@@ -191,6 +220,8 @@ int RunImport(const Options& options) {
         return kUsage;
     }
 
+    if (!OutputIsNoInput(options))
+        return kUsage;
     std::unique_ptr<StandardInputCopy> input;
     std::optional<std::vector<std::wstring>> paths = InputPaths(options, input);
     if (!paths)

@@ -39,6 +39,35 @@ else()
   expect_equal("temporary files left" "${leftovers}" "")
 endif()
 
+# -o naming a field book of the run, by any of its names or as standard input, is refused
+# before anything is read or written: the book stays as it was.
+file(SHA256 "${book}" original)
+file(COPY_FILE "${book}" "${WORK_DIR}/victim.txt")
+file(REMOVE "${WORK_DIR}/second-name.txt" "${WORK_DIR}/link.txt")
+file(CREATE_LINK "${WORK_DIR}/victim.txt" "${WORK_DIR}/second-name.txt")
+file(CREATE_LINK victim.txt "${WORK_DIR}/link.txt" SYMBOLIC)
+# OUTPUT|FILE, - for standard input from victim.txt.
+foreach(case victim.txt|victim.txt ./victim.txt|victim.txt second-name.txt|victim.txt
+    victim.txt|link.txt link.txt|victim.txt victim.txt|traverse.txt,victim.txt victim.txt|-)
+  string(REPLACE "|" ";" case "${case}")
+  list(GET case 0 output)
+  list(GET case 1 inputs)
+  string(REPLACE "," ";" inputs "${inputs}")
+  set(input)
+  if(inputs STREQUAL "-")
+    set(input "${WORK_DIR}/victim.txt")
+  endif()
+  run_host(EXIT 2 ARGS ${SETTINGS} import --format csv -o ${output} ${inputs} INPUT "${input}")
+  expect_equal("-o ${output} ${inputs}" "${out}${err}"
+    "mv72-host: -o ${output} is one of the field books being read\n")
+  file(SHA256 "${WORK_DIR}/victim.txt" kept)
+  expect_equal("-o ${output} ${inputs}: the field book" "${kept}" "${original}")
+endforeach()
+# Standard input from the file without a FILE given, the same.
+run_host(EXIT 2 ARGS ${SETTINGS} import -o victim.txt INPUT "${WORK_DIR}/victim.txt")
+expect_equal("-o victim.txt < victim.txt" "${err}"
+  "mv72-host: -o victim.txt is one of the field books being read\n")
+
 # A file that cannot be opened says why; with several files a closing line counts them.
 run_host(EXIT 1 ARGS ${SETTINGS} import traverse.txt nosuch.txt)
 expect_equal("missing file" "${err}"
