@@ -225,7 +225,7 @@ int RunImport(const Options& options) {
     std::unique_ptr<StandardInputCopy> input;
     std::optional<std::vector<std::wstring>> paths = InputPaths(options, input);
     if (!paths)
-        return kUsage;
+        return kFailed;
 
     SettingsFile settings = LoadSettingsFile(options);
     const std::unique_ptr<LoadedPlugin> loaded = LoadPlugin(options);

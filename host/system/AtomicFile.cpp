@@ -15,6 +15,20 @@ std::string LeftoverPrefix(const std::filesystem::path& target) {
     return target.filename().u8string() + ".";
 }
 
+// "the folder DIR" that holds `actual`, the file that stands for `target`: in the words of
+// `target` where no link led to another folder (Windows spells `actual` in its own way).
+std::string FolderInWords(const std::filesystem::path& target,
+                          const std::filesystem::path& actual) {
+    const auto folder = [](const std::filesystem::path& file) {
+        return file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    };
+    std::error_code error;
+    const std::filesystem::path& named =
+        std::filesystem::equivalent(folder(target), folder(actual), error) ? target : actual;
+    return named.has_parent_path() ? "the folder " + named.parent_path().u8string()
+                                   : "the current folder";
+}
+
 } // namespace
 
 std::filesystem::path TemporaryPath(const std::filesystem::path& target, unsigned attempt) {
@@ -39,7 +53,8 @@ StreamedReplacement::StreamedReplacement(const std::filesystem::path& target, st
     m_actual = destination.actual;
     m_file = CreateReplacement(m_actual, destination.exists, m_temporary, error);
     if (!m_file) {
-        error = "cannot write " + target.u8string() + ": " + error;
+        // The new file is made in the target's folder, which is then what refuses it.
+        error = "cannot write in " + FolderInWords(target, m_actual) + ": " + error;
         return;
     }
     if (!m_temporary.empty())

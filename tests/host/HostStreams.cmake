@@ -72,6 +72,20 @@ expect_equal("-o victim.txt < victim.txt" "${err}"
 run_host(EXIT 1 ARGS ${SETTINGS} import traverse.txt nosuch.txt)
 expect_equal("missing file" "${err}"
   "mv72-host: nosuch.txt: No such file or directory\nmv72-host: 1 file imported, 1 failed\n")
+file(MAKE_DIRECTORY "${WORK_DIR}/folder")
+run_host(EXIT 1 ARGS ${SETTINGS} import folder)
+expect_equal("a folder" "${err}" "mv72-host: folder: is a folder\n")
+
+# Standard input with no temporary folder to be copied to: the run fails (1), as it does when
+# a file cannot be opened; it is no usage error.
+set(usual_host "${host}")
+set(nowhere "${WORK_DIR}/no-such-folder")
+set(host ${CMAKE_COMMAND} -E env TMPDIR=${nowhere} TMP=${nowhere} TEMP=${nowhere} ${host})
+run_host(EXIT 1 ARGS ${SETTINGS} import - INPUT "${book}")
+set(host "${usual_host}")
+if(NOT err MATCHES "^mv72-host: [^\n]*temporary[^\n]*\n$")
+  message(SEND_ERROR "standard input without a temporary folder:\n${err}")
+endif()
 
 if(DEV_FULL)
   run_host(EXIT 1 ARGS ${SETTINGS} import traverse.txt OUTPUT /dev/full)
