@@ -12,9 +12,13 @@ namespace mv72::host::system {
 struct FileIdentity {
     std::uint64_t device = 0;
     std::uint64_t index = 0;
+    // Whether the system told the device: wine tells none for the file the shell opened as
+    // standard input, and the index alone must tell then.
+    bool deviceKnown = true;
 
     bool operator==(const FileIdentity& other) const {
-        return device == other.device && index == other.index;
+        return index == other.index &&
+               (device == other.device || !deviceKnown || !other.deviceKnown);
     }
 };
 

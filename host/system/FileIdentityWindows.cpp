@@ -2,17 +2,30 @@
 
 #include <windows.h>
 
+#include <cstring>
+
 namespace mv72::host::system {
 
 namespace {
 
 std::optional<FileIdentity> IdentityOf(HANDLE file) {
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (::GetFileType(file) != FILE_TYPE_DISK || !::GetFileInformationByHandle(file, &info) ||
-        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+    if (::GetFileType(file) != FILE_TYPE_DISK)
         return std::nullopt;
-    return FileIdentity{info.dwVolumeSerialNumber,
-                        std::uint64_t(info.nFileIndexHigh) << 32 | info.nFileIndexLow};
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (::GetFileInformationByHandle(file, &info)) {
+        if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+            return std::nullopt;
+        return FileIdentity{info.dwVolumeSerialNumber,
+                            std::uint64_t(info.nFileIndexHigh) << 32 | info.nFileIndexLow};
+    }
+    // Wine describes standard input opened by a Linux shell only this way, without its volume
+    // (a serial number of 0). The index is the same one as above.
+    FILE_ID_INFO id{};
+    if (!::GetFileInformationByHandleEx(file, FileIdInfo, &id, sizeof id))
+        return std::nullopt;
+    std::uint64_t index = 0;
+    std::memcpy(&index, id.FileId.Identifier, sizeof index);
+    return FileIdentity{id.VolumeSerialNumber, index, id.VolumeSerialNumber != 0};
 }
 
 } // namespace

@@ -78,13 +78,18 @@ expect_equal("a folder" "${err}" "mv72-host: folder: is a folder\n")
 
 # Standard input with no temporary folder to be copied to: the run fails (1), as it does when
 # a file cannot be opened; it is no usage error.
-set(usual_host "${host}")
-set(nowhere "${WORK_DIR}/no-such-folder")
-set(host ${CMAKE_COMMAND} -E env TMPDIR=${nowhere} TMP=${nowhere} TEMP=${nowhere} ${host})
-run_host(EXIT 1 ARGS ${SETTINGS} import - INPUT "${book}")
-set(host "${usual_host}")
-if(NOT err MATCHES "^mv72-host: [^\n]*temporary[^\n]*\n$")
-  message(SEND_ERROR "standard input without a temporary folder:\n${err}")
+if(host MATCHES "wine-run\\.sh")
+  message("Skipped, standard input without a temporary folder: under wine the temporary "
+    "folder comes from the prefix's registry, which no variable of the environment overrides")
+else()
+  set(usual_host "${host}")
+  set(nowhere "${WORK_DIR}/no-such-folder")
+  set(host ${CMAKE_COMMAND} -E env TMPDIR=${nowhere} ${host})
+  run_host(EXIT 1 ARGS ${SETTINGS} import - INPUT "${book}")
+  set(host "${usual_host}")
+  if(NOT err MATCHES "^mv72-host: [^\n]*temporary[^\n]*\n$")
+    message(SEND_ERROR "standard input without a temporary folder:\n${err}")
+  endif()
 endif()
 
 if(DEV_FULL)
