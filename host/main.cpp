@@ -39,7 +39,7 @@ int Run(int argc, char** argv) {
     system::PrepareConsole();
     system::HandleInterruptions();
     system::FitThreadsToAddressLimit();
-    const std::vector<std::string> arguments = system::Utf8Arguments(argc, argv);
+    const std::vector<std::string> arguments = EmptyValuesApart(system::Utf8Arguments(argc, argv));
     std::vector<char*> pointers;
     for (const std::string& argument : arguments)
         pointers.push_back(const_cast<char*>(argument.c_str()));
@@ -92,7 +92,8 @@ int Run(int argc, char** argv) {
         ->add_option("--crs", options.crs,
                      FormatNames(Format::Crs) +
                          ": the coordinates' system, EPSG:N (without it they are local)")
-        ->type_name("EPSG:N");
+        ->type_name("EPSG:N")
+        ->check(NotEmpty());
     import
         ->add_option("--precision", options.precision,
                      FormatNames(Format::Precision) + ": decimals of the values computed from "
@@ -113,8 +114,10 @@ int Run(int argc, char** argv) {
         import->add_option("--mode", mode, "The operating mode for this run (not saved)")
             ->type_name("0|1")
             ->check(OneOf({"0", "1"}, "0 or 1"));
-    import->add_option("-o,--output", options.output,
-                       "Write the report to this file, replaced only on status 0 or 4");
+    import
+        ->add_option("-o,--output", options.output,
+                     "Write the report to this file, replaced only on status 0 or 4")
+        ->check(NotEmpty());
     import->add_flag("--strict", options.strict,
                      "Exit with status 1 on any file not imported, warning or refused value");
     import->add_flag("--all-warnings", options.allWarnings,

@@ -12,7 +12,7 @@ if [[ ${1:-} != --run ]]; then
     g++-mingw-w64-x86-64 mingw-w64-tools binutils-mingw-w64-x86-64
     g++-mingw-w64-i686 binutils-mingw-w64-i686
     wine wine64 wine32:i386 locales
-    python3 time tmux
+    python3 time tmux valgrind
     gdal-bin libxml2-utils librsvg2-bin
     dpkg-dev file lintian pkgconf zip unzip
   )

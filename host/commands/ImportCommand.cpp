@@ -19,6 +19,7 @@
 #include "settings/PropertyEdit.h"
 #include "system/AtomicFile.h"
 #include "system/FileAccess.h"
+#include "system/FileIdentity.h"
 #include "system/Console.h"
 #include "system/Process.h"
 
@@ -120,6 +121,35 @@ bool ApplyOverrides(const Options& options, Plugin::IGroundBasedMIP& plugin) {
     return true;
 }
 
+// What is imported when no FILE is given and standard input brings nothing.
+std::filesystem::path BundledExample() {
+    return system::ExecutableDirectory() / "examples" / "traverse.txt";
+}
+
+// -o naming a field book of this run, by any of its names or as standard input, would put the
+// report in its place: refused before anything is read or written. False after saying so.
+bool OutputIsNoInput(const Options& options) {
+    if (options.output.empty())
+        return true;
+    const auto output = system::IdentityOfRegularFile(std::filesystem::u8path(options.output));
+    if (!output)
+        return true; // nothing there yet, or nothing that is replaced
+    std::vector<std::string> files = options.files;
+    if (files.empty())
+        files.push_back(system::StandardInputHasData() ? "-" : BundledExample().u8string());
+    for (const std::string& file : system::ExpandWildcards(files)) {
+        const auto input = file == "-"
+                               ? system::IdentityOfStandardInput()
+                               : system::IdentityOfRegularFile(std::filesystem::u8path(file));
+        if (input == output) {
+            std::cerr << "mv72-host: -o " << options.output
+                      << " is one of the field books being read\n";
+            return false;
+        }
+    }
+    return true;
+}
+
 // The files to import, with standard input copied to `input` where it is one of them.
 std::optional<std::vector<std::wstring>> InputPaths(const Options& options,
                                                     std::unique_ptr<StandardInputCopy>& input) {
@@ -143,8 +173,7 @@ std::optional<std::vector<std::wstring>> InputPaths(const Options& options,
         paths.push_back(Wide(input->Path().u8string()));
     }
     if (paths.empty()) {
-        const std::filesystem::path example =
-            system::ExecutableDirectory() / "examples" / "traverse.txt";
+        const std::filesystem::path example = BundledExample();
         if (!std::filesystem::exists(example)) {
             std::cerr << "mv72-host: no FILE given, and the bundled example " << example.u8string()
                       << " is missing\n";
@@ -158,13 +187,14 @@ std::optional<std::vector<std::wstring>> InputPaths(const Options& options,
 // A report file replaces the old one only after a run that wrote it whole (every file, or every
 // file but those standard error names as left out), as build tools expect of their outputs;
 // what is written through (a device, a pipe) is out already.
-int FinishOutputFile(system::StreamedReplacement& file, const std::string& name, int status) {
+int FinishOutputFile(system::StreamedReplacement& file, system::FilePtr written,
+                     const std::string& name, int status) {
     if (status != kOk && status != kPartial && !file.WritesThrough()) {
         std::cerr << "mv72-host: " << name << " left as it was, since the run failed\n";
         return status;
     }
     std::string error;
-    if (!file.Commit(error)) {
+    if (!file.Commit(std::move(written), error)) {
         std::cerr << "mv72-host: error: " << error << '\n';
         return kFailed;
     }
@@ -195,10 +225,12 @@ int RunImport(const Options& options) {
         return kUsage;
     }
 
+    if (!OutputIsNoInput(options))
+        return kUsage;
     std::unique_ptr<StandardInputCopy> input;
     std::optional<std::vector<std::wstring>> paths = InputPaths(options, input);
     if (!paths)
-        return kUsage;
+        return kFailed;
     InputBooks books(options.encoding);
     if (input)
         books.Name(Wide(input->Path().u8string()), kStandardInputName);
@@ -223,19 +255,22 @@ int RunImport(const Options& options) {
         return kUsage;
 
     std::optional<system::StreamedReplacement> outputFile;
+    system::FilePtr outputStream;
     if (!options.output.empty()) {
         std::string error;
         outputFile.emplace(std::filesystem::u8path(options.output), error);
-        if (!outputFile->File()) {
+        if (!(outputStream = outputFile->TakeFile())) {
             std::cerr << "mv72-host: " << error << '\n';
             return kFailed;
         }
     }
-    Output out(outputFile ? outputFile->File() : stdout), err(stderr);
+    // The report's Output holds its file, and gives it back to be committed once done.
+    Output out = outputStream ? Output(std::move(outputStream)) : Output(stdout);
+    Output err(stderr);
     ProgressBar progress;
     // A report on the terminal that shows the bar takes the bar off before each of its pieces.
     err.beforeWrite = [&progress] { progress.Clear(); };
-    if (system::IsTerminal(outputFile ? outputFile->File() : stdout))
+    if (system::IsTerminal(out.Stream()))
         out.beforeWrite = err.beforeWrite;
     WarningLines warnings(err, options.allWarnings);
     std::vector<std::unique_ptr<ReportWriter>> reports;
@@ -318,7 +353,7 @@ int RunImport(const Options& options) {
         status = kFailed;
     }
     if (outputFile)
-        status = FinishOutputFile(*outputFile, options.output, status);
+        status = FinishOutputFile(*outputFile, out.Close(), options.output, status);
     return status;
 }
 

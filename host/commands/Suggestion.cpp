@@ -102,6 +102,23 @@ CLI::Validator OneOf(std::vector<std::string> names, std::string shown) {
         "");
 }
 
+CLI::Validator NotEmpty() {
+    return CLI::Validator(
+        [](std::string& value) -> std::string { return value.empty() ? "the value is empty" : ""; },
+        "");
+}
+
+std::vector<std::string> EmptyValuesApart(std::vector<std::string> arguments) {
+    for (std::size_t i = 0; i < arguments.size() && arguments[i] != "--"; ++i) {
+        std::string& word = arguments[i];
+        if (word.size() > 3 && word.compare(0, 2, "--") == 0 && word.find('=') == word.size() - 1) {
+            word.pop_back();
+            arguments.insert(arguments.begin() + std::ptrdiff_t(++i), std::string());
+        }
+    }
+    return arguments;
+}
+
 void ReportUsageError(const CLI::App& app, const CLI::ParseError& error, std::ostream& err) {
     const std::vector<const CLI::App*> entered = EnteredCommands(app);
     // The parser keeps the words it could not place with the command that gave up on them.

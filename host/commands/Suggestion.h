@@ -18,6 +18,14 @@ std::string ClosestName(const std::string& typed, const std::vector<std::string>
 // words them), with the closest name of more than one character suggested.
 CLI::Validator OneOf(std::vector<std::string> names, std::string shown);
 
+// Refuses an empty value, which would otherwise pass for the option left out.
+CLI::Validator NotEmpty();
+
+// The arguments with each `--name=` that has nothing after the sign given as `--name` and an
+// empty word: the parser would take the next word for its value (a field book, for `--output=`),
+// while an empty word reaches the option's checks.
+std::vector<std::string> EmptyValuesApart(std::vector<std::string> arguments);
+
 // Writes the usage error of a failed parse of `app`'s command line, every line beginning with
 // "mv72-host: ": an unexpected word as an unknown option or command with the closest one
 // (`unknown option --fromat (did you mean --format?)`), else the parser's own message; then

@@ -8,10 +8,26 @@
 
 namespace mv72::host {
 
-Output::Output(std::FILE* file) : m_file(file), m_behind(file) {}
+Output::Output(std::FILE* lent) : m_file(lent), m_behind(lent) {}
+
+Output::Output(system::FilePtr file)
+    : m_owned(std::move(file)), m_file(m_owned.get()), m_behind(m_file) {}
 
 Output::~Output() {
     Flush();
+    StopWriter();
+}
+
+system::FilePtr Output::Close() {
+    Flush();
+    StopWriter();
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    Failed("the report is closed"); // what comes after is dropped, as after a failed write
+    m_file = nullptr;
+    return std::move(m_owned);
+}
+
+void Output::StopWriter() {
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
         m_stopping = true;
@@ -27,6 +43,10 @@ Output& Output::operator<<(int value) {
 }
 
 void Output::HandOff() {
+    if (!m_file) {
+        m_buffer.clear(); // closed
+        return;
+    }
     if (beforeWrite || m_writesHere) {
         Flush();
         return;

@@ -5,6 +5,7 @@
 // waits for the system to take its text.
 #pragma once
 
+#include "system/FileAccess.h"
 #include "system/WriteBehind.h"
 
 #include <condition_variable>
@@ -17,9 +18,14 @@
 
 namespace mv72::host {
 
+// Who keeps its stream open shows in how it is made: a stream lent to it, which outlives it, or
+// a file it holds itself, which nobody can close while the Output still writes it.
 class Output {
 public:
-    explicit Output(std::FILE* file);
+    // Writes to a stream that stays open longer than the Output: standard output or error.
+    explicit Output(std::FILE* lent);
+    // Writes to `file`, which it closes when it goes unless Close has handed it back.
+    explicit Output(system::FilePtr file);
     ~Output();
     Output(const Output&) = delete;
     Output& operator=(const Output&) = delete;
@@ -36,6 +42,11 @@ public:
     bool Flush();
     // Why the first failed write failed.
     const std::string& Error() const { return m_error; }
+    // Writes everything out as Flush does, stops the writer and hands back the file it holds
+    // (null for a standard stream), to be finished by its owner; nothing is written after.
+    system::FilePtr Close();
+    // The stream written to; null after Close.
+    std::FILE* Stream() const { return m_file; }
 
     Output& operator<<(std::string_view text) {
         m_buffer.append(text);
@@ -56,10 +67,12 @@ private:
 
     void HandOff();
     void RunWriter();
+    void StopWriter();
     // Writes `text` and flushes the stream; the reason in `error` when that fails.
     bool WriteOut(const std::string& text, std::string& error);
     void Failed(std::string error);
 
+    system::FilePtr m_owned;
     std::FILE* m_file;
     WriteBehind m_behind;
     std::string m_buffer;

@@ -15,6 +15,20 @@ std::string LeftoverPrefix(const std::filesystem::path& target) {
     return target.filename().u8string() + ".";
 }
 
+// "the folder DIR" that holds `actual`, the file that stands for `target`: in the words of
+// `target` where no link led to another folder (Windows spells `actual` in its own way).
+std::string FolderInWords(const std::filesystem::path& target,
+                          const std::filesystem::path& actual) {
+    const auto folder = [](const std::filesystem::path& file) {
+        return file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    };
+    std::error_code error;
+    const std::filesystem::path& named =
+        std::filesystem::equivalent(folder(target), folder(actual), error) ? target : actual;
+    return named.has_parent_path() ? "the folder " + named.parent_path().u8string()
+                                   : "the current folder";
+}
+
 } // namespace
 
 std::filesystem::path TemporaryPath(const std::filesystem::path& target, unsigned attempt) {
@@ -39,7 +53,8 @@ StreamedReplacement::StreamedReplacement(const std::filesystem::path& target, st
     m_actual = destination.actual;
     m_file = CreateReplacement(m_actual, destination.exists, m_temporary, error);
     if (!m_file) {
-        error = "cannot write " + target.u8string() + ": " + error;
+        // The new file is made in the target's folder, which is then what refuses it.
+        error = "cannot write in " + FolderInWords(target, m_actual) + ": " + error;
         return;
     }
     if (!m_temporary.empty())
@@ -47,8 +62,6 @@ StreamedReplacement::StreamedReplacement(const std::filesystem::path& target, st
 }
 
 StreamedReplacement::~StreamedReplacement() {
-    if (!m_file)
-        return;
     m_file.reset(); // closed first: Windows removes no open file
     if (!m_temporary.empty()) {
         std::error_code ignored;
@@ -56,16 +69,20 @@ StreamedReplacement::~StreamedReplacement() {
     }
 }
 
-bool StreamedReplacement::Commit(std::string& error) {
+bool StreamedReplacement::Commit(FilePtr file, std::string& error) {
+    if (!file) {
+        error = "cannot write " + m_target.u8string() + ": its file is closed";
+        return false;
+    }
     if (m_through) {
-        const bool flushed = std::fflush(m_file.get()) == 0;
+        const bool flushed = std::fflush(file.get()) == 0;
         const std::string reason = LastErrorText();
-        if (std::fclose(m_file.release()) == 0 && flushed)
+        if (std::fclose(file.release()) == 0 && flushed)
             return true;
         error = "cannot write " + m_target.u8string() + ": " + (flushed ? LastErrorText() : reason);
         return false;
     }
-    if (PublishReplacement(std::move(m_file), m_temporary, m_actual))
+    if (PublishReplacement(std::move(file), m_temporary, m_actual))
         return true;
     error = "cannot replace " + m_target.u8string() + ": " + LastErrorText();
     return false;
@@ -74,13 +91,14 @@ bool StreamedReplacement::Commit(std::string& error) {
 bool ReplaceContents(const std::filesystem::path& target, std::string_view contents,
                      std::string& error) {
     StreamedReplacement replacement(target, error);
-    if (!replacement.File())
+    FilePtr file = replacement.TakeFile();
+    if (!file)
         return false;
-    if (std::fwrite(contents.data(), 1, contents.size(), replacement.File()) != contents.size()) {
+    if (std::fwrite(contents.data(), 1, contents.size(), file.get()) != contents.size()) {
         error = "cannot write " + target.u8string() + ": " + LastErrorText();
-        return false; // the replacement removes its file
+        return false; // the file closes first, then the replacement removes it
     }
-    return replacement.Commit(error);
+    return replacement.Commit(std::move(file), error);
 }
 
 FilePtr CreateBeside(const std::filesystem::path& target, std::filesystem::path& temporary,

@@ -60,20 +60,23 @@ bool FindDestination(const std::filesystem::path& target, Destination& destinati
 // new file beside it (without a name until Commit where the system allows it, so that even a
 // killed process leaves nothing) with the old file's permissions, and moved over it by Commit.
 // Dropped uncommitted, the new file is gone and `target` stays as it was. A target that is no
-// regular file is written through (see Destination).
+// regular file is written through (see Destination). The stream is handed to its writer, who
+// owns it until giving it back to Commit: no writer can go on writing a stream Commit closed.
 class StreamedReplacement {
 public:
-    // On failure File() is null and `error` says why.
+    // On failure TakeFile() is null and `error` says why.
     StreamedReplacement(const std::filesystem::path& target, std::string& error);
     StreamedReplacement(const StreamedReplacement&) = delete;
     StreamedReplacement& operator=(const StreamedReplacement&) = delete;
     ~StreamedReplacement();
 
-    std::FILE* File() const { return m_file.get(); }
+    // The stream to write, once; null on failure and after the first call.
+    FilePtr TakeFile() { return std::move(m_file); }
     // Whether the bytes go straight to the target, where nothing can be taken back.
     bool WritesThrough() const { return m_through; }
-    // Forces the written bytes to the disk and moves the file over the target.
-    bool Commit(std::string& error);
+    // Forces the bytes written to `file`, the stream TakeFile gave, to the disk, closes it and
+    // moves the file over the target.
+    bool Commit(FilePtr file, std::string& error);
 
 private:
     std::filesystem::path m_target;    // as given, for messages

@@ -17,11 +17,14 @@ struct CloseFile {
 // An open stream, closed when it goes.
 using FilePtr = std::unique_ptr<std::FILE, CloseFile>;
 
+// Why a folder cannot be read as a file, in the same words on every system.
+inline constexpr const char kIsFolder[] = "is a folder";
+
 // Opens `path` for reading bytes when it is a regular file, without waiting for anything. What
 // is no regular file (a pipe, a device) is not opened at all, since its bytes cannot be read a
 // second time: reading them would take them from the plug-in, or never end. Null then, with
-// `error` empty, or with the system's reason when the file cannot be opened; `size` is the
-// file's size when it was opened.
+// `error` empty, or with the system's reason when the file cannot be opened (kIsFolder for a
+// folder); `size` is the file's size when it was opened.
 FilePtr OpenRegularFile(const std::filesystem::path& path, std::uint64_t& size, std::string& error);
 
 // Creates `path` for writing bytes, failing when it exists; null with the reason in `error`.

@@ -15,6 +15,8 @@ FilePtr OpenRegularFile(const std::filesystem::path& path, std::uint64_t& size,
         error = LastErrorText();
         return nullptr;
     }
+    if (S_ISDIR(status.st_mode))
+        error = kIsFolder;
     if (!S_ISREG(status.st_mode))
         return nullptr;
     // What was a file a moment ago may be a pipe now: opened without waiting, and looked at again.

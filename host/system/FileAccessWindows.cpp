@@ -40,7 +40,13 @@ FilePtr OpenRegularFile(const std::filesystem::path& path, std::uint64_t& size,
         const bool denied = code == ERROR_ACCESS_DENIED || code == ERROR_SHARING_VIOLATION;
         const bool missing = code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND ||
                              code == ERROR_INVALID_NAME;
-        error = std::strerror(denied ? EACCES : missing ? ENOENT : EIO);
+        // A folder opens only for its description: its refusal says nothing of permissions.
+        const DWORD attributes = ::GetFileAttributesW(name.c_str());
+        if (denied && attributes != INVALID_FILE_ATTRIBUTES &&
+            (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+            error = kIsFolder;
+        else
+            error = std::strerror(denied ? EACCES : missing ? ENOENT : EIO);
         return nullptr;
     }
     LARGE_INTEGER length{};

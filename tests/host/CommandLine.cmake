@@ -33,6 +33,9 @@ usage(import --format cvs
   EXPECT "--format: 'cvs' is not text, json, csv, points, landxml, dxf, geojson or svg (did you mean csv?)")
 usage(import --delimiter x EXPECT "--delimiter: 'x' is not ',', ';' (semicolon) or tab")
 usage(import --mode 2 EXPECT "--mode: '2' is not 0 or 1")
+# An empty value would pass for the option left out.
+usage(import --output= x.txt EXPECT "--output: the value is empty")
+usage(import --format geojson --crs= x.txt EXPECT "--crs: the value is empty")
 usage(help settings st EXPECT "unknown command 'st' (did you mean set?)")
 usage(info extra EXPECT "see 'mv72-host help info'")
 

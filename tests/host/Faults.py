@@ -35,9 +35,10 @@ def check(condition, what):
     return condition
 
 
-def host(work, *arguments, plugin=None, **run):
-    """Runs mv72-host in `work` without settings of the user's, and returns the process."""
-    argv = [HOST, "--settings", str(work / "none.ini")]
+def host(work, *arguments, plugin=None, before=(), **run):
+    """Runs mv72-host in `work` without settings of the user's, and returns the process;
+    `before` is a command that runs it."""
+    argv = [*before, HOST, "--settings", str(work / "none.ini")]
     if plugin:
         argv += ["--plugin", plugin]
     run.setdefault("capture_output", True)
@@ -139,6 +140,29 @@ def output_destinations(work):
     check(done.returncode == 1 and kept.read_text() == "old\n" and b"kept.csv left as it was" in done.stderr,
           f"-o after a failed run: status {done.returncode}: {done.stderr!r}")
     check(not [n for n in files_in(work) if n.endswith(".tmp")], f"-o left {files_in(work)}")
+
+    # A folder that takes no new file is named as what refuses the report. Root writes in any
+    # folder, so as root the run goes without the capabilities that let it.
+    folder = work / "read-only"
+    folder.mkdir()
+    folder.chmod(0o555)
+    unprivileged = []
+    if os.geteuid() == 0:
+        unprivileged = ["setpriv", "--bounding-set", "-dac_override,-dac_read_search",
+                        "--inh-caps", "-dac_override,-dac_read_search"]
+        if subprocess.run(unprivileged + ["true"], capture_output=True).returncode != 0:
+            unprivileged = None
+    if unprivileged is None:
+        print("Skipped, -o in a read-only folder: running as root, and setpriv cannot drop the "
+              "capabilities that let root write in any folder")
+    else:
+        done = host(work, "import", "-o", "read-only/report.txt", str(TRAVERSE),
+                    before=unprivileged)
+        check(done.returncode == 1 and done.stderr ==
+              b"mv72-host: cannot write in the folder read-only: Permission denied\n" and
+              files_in(folder) == [],
+              f"-o in a read-only folder: status {done.returncode}: {done.stderr!r}")
+    folder.chmod(0o755)
 
 
 class WaitingWriter:
@@ -252,6 +276,15 @@ def full_temporary_folder(work):
                 env=dict(os.environ, TMPDIR=str(scratch)))
     check(done.returncode == 1 and f"scratch file in {scratch}".encode() in done.stderr,
           f"a full temporary folder: status {done.returncode}: {done.stderr!r}")
+    check(files_in(scratch) == [], f"the scratch folder keeps {files_in(scratch)}")
+
+    # Standard input is copied there too: a failure to do so is no usage error.
+    with open(book, "rb") as piped:
+        done = host(work, "import", "-", stdin=piped, preexec_fn=small_files,
+                    env=dict(os.environ, TMPDIR=str(scratch)))
+    check(done.returncode == 1 and
+          f"cannot copy standard input to a temporary file in {scratch}".encode() in done.stderr,
+          f"standard input into a full temporary folder: status {done.returncode}: {done.stderr!r}")
     check(files_in(scratch) == [], f"the scratch folder keeps {files_in(scratch)}")
 
 

@@ -39,10 +39,58 @@ else()
   expect_equal("temporary files left" "${leftovers}" "")
 endif()
 
+# -o naming a field book of the run, by any of its names or as standard input, is refused
+# before anything is read or written: the book stays as it was.
+file(SHA256 "${book}" original)
+file(COPY_FILE "${book}" "${WORK_DIR}/victim.txt")
+file(REMOVE "${WORK_DIR}/second-name.txt" "${WORK_DIR}/link.txt")
+file(CREATE_LINK "${WORK_DIR}/victim.txt" "${WORK_DIR}/second-name.txt")
+file(CREATE_LINK victim.txt "${WORK_DIR}/link.txt" SYMBOLIC)
+# OUTPUT|FILE, - for standard input from victim.txt.
+foreach(case victim.txt|victim.txt ./victim.txt|victim.txt second-name.txt|victim.txt
+    victim.txt|link.txt link.txt|victim.txt victim.txt|traverse.txt,victim.txt victim.txt|-)
+  string(REPLACE "|" ";" case "${case}")
+  list(GET case 0 output)
+  list(GET case 1 inputs)
+  string(REPLACE "," ";" inputs "${inputs}")
+  set(input)
+  if(inputs STREQUAL "-")
+    set(input "${WORK_DIR}/victim.txt")
+  endif()
+  run_host(EXIT 2 ARGS ${SETTINGS} import --format csv -o ${output} ${inputs} INPUT "${input}")
+  expect_equal("-o ${output} ${inputs}" "${out}${err}"
+    "mv72-host: -o ${output} is one of the field books being read\n")
+  file(SHA256 "${WORK_DIR}/victim.txt" kept)
+  expect_equal("-o ${output} ${inputs}: the field book" "${kept}" "${original}")
+endforeach()
+# Standard input from the file without a FILE given, the same.
+run_host(EXIT 2 ARGS ${SETTINGS} import -o victim.txt INPUT "${WORK_DIR}/victim.txt")
+expect_equal("-o victim.txt < victim.txt" "${err}"
+  "mv72-host: -o victim.txt is one of the field books being read\n")
+
 # A file that cannot be opened says why; with several files a closing line counts them.
 run_host(EXIT 4 ARGS ${SETTINGS} import traverse.txt nosuch.txt)
 expect_equal("missing file" "${err}"
   "mv72-host: nosuch.txt: No such file or directory\nmv72-host: 1 file imported, 1 failed\n")
+file(MAKE_DIRECTORY "${WORK_DIR}/folder")
+run_host(EXIT 1 ARGS ${SETTINGS} import folder)
+expect_equal("a folder" "${err}" "mv72-host: folder: is a folder\n")
+
+# Standard input with no temporary folder to be copied to: the run fails (1), as it does when
+# a file cannot be opened; it is no usage error.
+if(host MATCHES "wine-run\\.sh")
+  message("Skipped, standard input without a temporary folder: under wine the temporary "
+    "folder comes from the prefix's registry, which no variable of the environment overrides")
+else()
+  set(usual_host "${host}")
+  set(nowhere "${WORK_DIR}/no-such-folder")
+  set(host ${CMAKE_COMMAND} -E env TMPDIR=${nowhere} ${host})
+  run_host(EXIT 1 ARGS ${SETTINGS} import - INPUT "${book}")
+  set(host "${usual_host}")
+  if(NOT err MATCHES "^mv72-host: [^\n]*temporary[^\n]*\n$")
+    message(SEND_ERROR "standard input without a temporary folder:\n${err}")
+  endif()
+endif()
 
 # Files left out of a document that holds the others: status 4 and -o FILE replaced, each
 # left out named with why; with none imported, or with --strict, status 1 and FILE as it was.
