@@ -17,9 +17,14 @@ void TextBuilder::PutNumber(double value) {
 
 void TextBuilder::Grow(std::size_t count) {
     const std::size_t size = Size();
-    m_data.resize(std::max({std::size_t(4096), 2 * m_data.size(), size + count}));
-    m_at = m_data.data() + size;
-    m_end = m_data.data() + m_data.size();
+    const std::size_t room =
+        std::max({std::size_t(4096), 2 * std::size_t(m_end - m_data.get()), size + count});
+    std::unique_ptr<char[]> grown(new char[room]);
+    if (size)
+        std::memcpy(grown.get(), m_data.get(), size);
+    m_data = std::move(grown);
+    m_at = m_data.get() + size;
+    m_end = m_data.get() + room;
 }
 
 } // namespace mv72::host

@@ -8,9 +8,9 @@
 
 #include <cstddef>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace mv72::host {
 
@@ -18,13 +18,13 @@ class TextBuilder {
 public:
     TextBuilder() { Grow(0); }
 
-    void Clear() { m_at = m_data.data(); }
-    char* Data() { return m_data.data(); }
-    std::size_t Size() const { return std::size_t(m_at - m_data.data()); }
-    std::string_view View() const { return {m_data.data(), Size()}; }
+    void Clear() { m_at = m_data.get(); }
+    char* Data() { return m_data.get(); }
+    std::size_t Size() const { return std::size_t(m_at - m_data.get()); }
+    std::string_view View() const { return {m_data.get(), Size()}; }
     // Back to an earlier size, dropping what was written since.
-    void Cut(std::size_t size) { m_at = m_data.data() + size; }
-    void AppendTo(std::string& out) const { out.append(m_data.data(), Size()); }
+    void Cut(std::size_t size) { m_at = m_data.get() + size; }
+    void AppendTo(std::string& out) const { out.append(m_data.get(), Size()); }
 
     // Room for `count` bytes at the returned pointer; Advance to the end of what was written.
     char* Room(std::size_t count) {
@@ -65,7 +65,7 @@ private:
     }
     void Grow(std::size_t count);
 
-    std::vector<char> m_data;
+    std::unique_ptr<char[]> m_data; // not cleared: only what was written is read
     char* m_at = nullptr;
     char* m_end = nullptr;
 };

@@ -5,7 +5,6 @@
 #include <istream>
 #include <ostream>
 #include <stdexcept>
-#include <vector>
 
 namespace mv72::host::points {
 
@@ -15,25 +14,25 @@ constexpr std::size_t kBlock = std::size_t(1) << 16;
 
 } // namespace
 
-Scratch::Scratch(std::iostream& stream) : stream_(stream), block_(kBlock) {}
+Scratch::Scratch(std::iostream& stream) : stream_(stream), block_(new char[kBlock]) {}
 
 void Scratch::Write(std::string_view bytes) {
     size_ += bytes.size();
-    if (pending_ + bytes.size() > block_.size()) {
+    if (pending_ + bytes.size() > kBlock) {
         Flush();
-        if (bytes.size() > block_.size()) {
+        if (bytes.size() > kBlock) {
             stream_.write(bytes.data(), std::streamsize(bytes.size()));
             return;
         }
     }
-    std::memcpy(block_.data() + pending_, bytes.data(), bytes.size());
+    std::memcpy(block_.get() + pending_, bytes.data(), bytes.size());
     pending_ += bytes.size();
 }
 
 void Scratch::Flush() {
     if (pending_ == 0)
         return;
-    stream_.write(block_.data(), std::streamsize(pending_));
+    stream_.write(block_.get(), std::streamsize(pending_));
     pending_ = 0;
 }
 
@@ -45,8 +44,8 @@ void Scratch::Rewind() {
 }
 
 void Scratch::Fill() {
-    const std::size_t count = std::min(block_.size(), size_ - fetched_);
-    stream_.read(block_.data(), std::streamsize(count));
+    const std::size_t count = std::min(kBlock, size_ - fetched_);
+    stream_.read(block_.get(), std::streamsize(count));
     if (std::size_t(stream_.gcount()) != count)
         throw std::runtime_error("the scratch file could not be read back");
     fetched_ += count;
@@ -62,7 +61,7 @@ bool Scratch::Read(char* bytes, std::size_t count) {
         if (at_ == end_)
             Fill();
         const std::size_t piece = std::min(count, end_ - at_);
-        std::memcpy(bytes, block_.data() + at_, piece);
+        std::memcpy(bytes, block_.get() + at_, piece);
         at_ += piece;
         bytes += piece;
         count -= piece;
@@ -74,8 +73,8 @@ void Scratch::CopyTo(std::ostream& out, const std::string& what) {
     Rewind();
     std::size_t left = size_;
     while (left > 0 && stream_) {
-        stream_.read(block_.data(), std::streamsize(std::min(left, block_.size())));
-        out.write(block_.data(), stream_.gcount());
+        stream_.read(block_.get(), std::streamsize(std::min(left, kBlock)));
+        out.write(block_.get(), stream_.gcount());
         left -= std::size_t(stream_.gcount());
     }
     at_ = end_ = 0; // the block held what was copied, not what a Read would be handed

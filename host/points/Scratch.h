@@ -5,9 +5,9 @@
 
 #include <cstddef>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace mv72::host::points {
 
@@ -38,12 +38,12 @@ private:
     void Fill();
 
     std::iostream& stream_;
-    std::vector<char> block_;
-    std::size_t pending_ = 0;      // written bytes in block_ not yet in the stream
-    std::size_t at_ = 0, end_ = 0; // read bytes in block_ not yet handed out
-    std::size_t size_ = 0;         // bytes written
-    std::size_t read_ = 0;         // bytes handed out
-    std::size_t fetched_ = 0;      // bytes read from the stream
+    std::unique_ptr<char[]> block_; // not cleared: each byte is written before it is read
+    std::size_t pending_ = 0;       // written bytes in block_ not yet in the stream
+    std::size_t at_ = 0, end_ = 0;  // read bytes in block_ not yet handed out
+    std::size_t size_ = 0;          // bytes written
+    std::size_t read_ = 0;          // bytes handed out
+    std::size_t fetched_ = 0;       // bytes read from the stream
 };
 
 } // namespace mv72::host::points

@@ -37,6 +37,8 @@ namespace {
 // the two threads pass between them small.
 constexpr std::size_t kBatchBytes = 2 * 1024 * 1024;
 constexpr std::size_t kBatchesInFlight = 4;
+// Inline, a batch holds one call at a time: it starts small and grows only for a long text.
+constexpr std::size_t kInlineBatchBytes = 4096;
 
 // A text is its length (kNull for a null pointer) and then, at the next multiple of a
 // character's size, its characters and a NUL: the replay hands the target a pointer into the
@@ -88,16 +90,16 @@ private:
 
 Relay::Relay(std::vector<CallSink*> sinks, Threading threading, bool conversionTexts)
     : m_sinks(std::move(sinks)), m_conversionTexts(conversionTexts), m_queue(kBatchesInFlight),
-      m_filling(m_queue.Empty()) {
-    Grow(0);
-    if (threading == Threading::Own) {
+      m_filling(m_queue.Empty()), m_inline(threading == Threading::Inline) {
+    if (!m_inline) {
         try {
             m_thread = std::thread([this] { Run(); });
-            m_inline = false;
         } catch (const std::system_error&) {
             // Without a thread to spare the calls are replayed all the same, on this one.
+            m_inline = true;
         }
     }
+    Grow(0);
 }
 
 Relay::~Relay() {
@@ -126,7 +128,8 @@ char* Relay::Grow(std::size_t bytes) {
     Batch& batch = *m_filling;
     const std::size_t used = batch.bytes ? std::size_t(m_at - batch.bytes.get()) : 0;
     if (!batch.bytes || batch.room < used + bytes) {
-        const std::size_t room = std::max(used + bytes, kBatchBytes + kBatchBytes / 4);
+        const std::size_t room =
+            std::max(used + bytes, m_inline ? kInlineBatchBytes : kBatchBytes + kBatchBytes / 4);
         std::unique_ptr<char[]> grown(new char[room]);
         if (used)
             std::memcpy(grown.get(), batch.bytes.get(), used);

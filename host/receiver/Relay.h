@@ -115,11 +115,11 @@ private:
     bool m_conversionTexts;
     BatchQueue<Batch> m_queue;
     std::unique_ptr<Batch> m_filling;
+    bool m_inline;
     char* m_at = nullptr; // where the next byte goes in m_filling
     char* m_end = nullptr;
     std::exception_ptr m_failure; // written by the replay thread, read after joining it
     bool m_finished = false;
-    bool m_inline = true;
     std::thread m_thread; // none when inline
 };
 

@@ -1,6 +1,8 @@
 // Arbitrary calls on the reference host's import target, with arbitrary texts and values
-// through its converters, into every report at once. The JSON document must parse back as
-// valid UTF-8, and every CSV row must have the header's count of fields.
+// through its converters, into every format's report at once, with the options the first byte
+// picks. The JSON and GeoJSON documents must parse back as valid UTF-8 JSON, every row of the
+// delimited formats must have the header's count of fields, and the drawings (DXF, SVG) must
+// carry finite numbers only.
 #include "receiver/EntryBuilder.h"
 #include "receiver/Relay.h"
 #include "reports/Formats.h"
@@ -12,11 +14,16 @@
 #include <rapidjson/reader.h>
 #include <rapidjson/stringbuffer.h>
 
+#include <cfloat>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -46,14 +53,61 @@ public:
         std::memcpy(&value, &bits, sizeof value);
         return value;
     }
+    // A value as the plug-in may deliver one: small and round, any bits at all, one of the
+    // doubles at the edges of their range, or digits scaled by any power of ten (so that sums
+    // and differences of coordinates overflow, and products underflow).
+    double Value() {
+        const std::uint8_t how = Byte();
+        if (how & 1)
+            return Double();
+        if ((how & 2) == 0)
+            return double(Bits(3)) / 1000;
+        if (how & 4) {
+            static constexpr double kEdges[] = {DBL_MAX,
+                                                -DBL_MAX,
+                                                1.7e308,
+                                                -1.7e308,
+                                                1e308,
+                                                1e300,
+                                                1e154,
+                                                -1e154,
+                                                DBL_MIN,
+                                                -DBL_MIN,
+                                                DBL_TRUE_MIN,
+                                                -0.0,
+                                                DBL_EPSILON,
+                                                9007199254740993.,
+                                                1e15,
+                                                -1e15,
+                                                4e7,
+                                                360,
+                                                400,
+                                                -90,
+                                                1e-300,
+                                                HUGE_VAL,
+                                                -HUGE_VAL,
+                                                std::numeric_limits<double>::quiet_NaN(),
+                                                -std::numeric_limits<double>::quiet_NaN()};
+            return kEdges[Byte() % std::size(kEdges)];
+        }
+        const double digits = double(Bits(3)) * (how & 8 ? -1 : 1);
+        return digits * std::pow(10.0, int(std::int8_t(Byte())) * 3);
+    }
     // A text of any code units up to U+1FFFFF (surrogates and non-characters included), or
-    // null; the plug-in's texts end at the first zero.
+    // null; the plug-in's texts end at the first zero. Length 254 starts a text of a code unit
+    // a byte, up to 65535 of them, for long numbers such as 17 and 307 zeros.
     const wchar_t* Text() {
         const std::uint8_t length = Byte();
         if (length == 255)
             return nullptr;
         std::wstring& text = m_texts[m_next++ % 2];
         text.clear();
+        if (length == 254) {
+            const std::uint32_t bytes = Bits(2);
+            for (std::uint32_t i = 0; i < bytes && !Empty(); ++i)
+                text += wchar_t(Byte());
+            return text.c_str();
+        }
         for (std::uint8_t i = 0; i < length && !Empty(); ++i)
             text += wchar_t(Bits(3) & (sizeof(wchar_t) == 2 ? 0xFFFF : 0x1FFFFF));
         return text.c_str();
@@ -67,7 +121,8 @@ private:
     unsigned m_next = 0;
 };
 
-// An in-memory C stream for an Output.
+// An in-memory C stream for an Output, made once and written again from the start for each
+// input: a new one costs more than many a short run.
 class MemoryStream {
 public:
     MemoryStream() : m_file(::open_memstream(&m_data, &m_size)) {
@@ -78,10 +133,18 @@ public:
         std::fclose(m_file);
         std::free(m_data);
     }
-    std::FILE* File() const { return m_file; }
-    std::string Text() {
+    MemoryStream(const MemoryStream&) = delete;
+    MemoryStream& operator=(const MemoryStream&) = delete;
+    // Empty again; what it held goes as the next text is written over it.
+    std::FILE* Rewound() const {
+        if (std::fseek(m_file, 0, SEEK_SET) != 0)
+            std::abort();
+        return m_file;
+    }
+    // What was written since; a NUL follows it.
+    std::string_view Text() {
         std::fflush(m_file);
-        return std::string(m_data, m_size);
+        return {m_data, m_size};
     }
 
 private:
@@ -89,6 +152,28 @@ private:
     std::size_t m_size = 0;
     std::FILE* m_file;
 };
+
+// The ten measured values, as the operations table orders them.
+static_assert(kMeasuredCount == 10);
+using Setter = void (Plugin::IImportTarget::*)(double);
+constexpr Setter kSetters[] = {&Plugin::IImportTarget::SetInstrumentHeight,
+                               &Plugin::IImportTarget::SetTargetHeight,
+                               &Plugin::IImportTarget::SetX,
+                               &Plugin::IImportTarget::SetY,
+                               &Plugin::IImportTarget::SetZ,
+                               &Plugin::IImportTarget::SetHorizontalAngle,
+                               &Plugin::IImportTarget::SetVerticalAngle,
+                               &Plugin::IImportTarget::SetSlopeDistance,
+                               &Plugin::IImportTarget::SetHorizontalDistance,
+                               &Plugin::IImportTarget::SetHeightDifference};
+
+// As the plug-in does, a value a converter read goes to the target, to the setter the next
+// byte picks.
+void Deliver(Input& in, Plugin::IImportTarget& target, bool converted, double value) {
+    const std::uint8_t setter = in.Byte();
+    if (converted)
+        (target.*kSetters[setter % std::size(kSetters)])(value);
+}
 
 void Drive(Input& in, Plugin::IImportTarget& target, Plugin::IConverterFactory& factory) {
     while (!in.Empty()) {
@@ -116,7 +201,7 @@ void Drive(Input& in, Plugin::IImportTarget& target, Plugin::IConverterFactory& 
             target.AddAzimuth(in.Text(), in.Text());
             break;
         case 7:
-            target.SetAzimuth(in.Double());
+            target.SetAzimuth(in.Value());
             break;
         case 8:
             target.SetPointCode(in.Text());
@@ -137,41 +222,31 @@ void Drive(Input& in, Plugin::IImportTarget& target, Plugin::IConverterFactory& 
         case 13: {
             double value = 0;
             const int units[] = {1, 3, 4};
-            if (auto converter = Plugin::RefPtr<Plugin::IAngleConverter>::Adopt(
-                    factory.GetAngleConverter(units[in.Byte() % 3])))
-                converter->Convert(in.Text(), value);
+            auto converter = Plugin::RefPtr<Plugin::IAngleConverter>::Adopt(
+                factory.GetAngleConverter(units[in.Byte() % 3]));
+            const bool converted = converter && converter->Convert(in.Text(), value);
+            Deliver(in, target, converted, value);
             break;
         }
         case 14: {
             double value = 0;
-            Plugin::RefPtr<Plugin::IDistanceConverter>::Adopt(factory.GetDistanceConverter(0))
-                ->Convert(in.Text(), value);
+            const bool converted =
+                Plugin::RefPtr<Plugin::IDistanceConverter>::Adopt(factory.GetDistanceConverter(0))
+                    ->Convert(in.Text(), value);
+            Deliver(in, target, converted, value);
             break;
         }
-        default: {
-            // The ten measured values, as the operations table orders them.
-            static_assert(kMeasuredCount == 25 - 15);
-            using Setter = void (Plugin::IImportTarget::*)(double);
-            static constexpr Setter kSetters[] = {&Plugin::IImportTarget::SetInstrumentHeight,
-                                                  &Plugin::IImportTarget::SetTargetHeight,
-                                                  &Plugin::IImportTarget::SetX,
-                                                  &Plugin::IImportTarget::SetY,
-                                                  &Plugin::IImportTarget::SetZ,
-                                                  &Plugin::IImportTarget::SetHorizontalAngle,
-                                                  &Plugin::IImportTarget::SetVerticalAngle,
-                                                  &Plugin::IImportTarget::SetSlopeDistance,
-                                                  &Plugin::IImportTarget::SetHorizontalDistance,
-                                                  &Plugin::IImportTarget::SetHeightDifference};
-            const double value = in.Byte() & 1 ? in.Double() : double(in.Bits(3)) / 1000;
-            (target.*kSetters[op % 25 - 15])(value);
-        }
+        default:
+            (target.*kSetters[op % 25 - 15])(in.Value());
         }
     }
 }
 
-void CheckJson(const std::string& document) {
+// RFC 8259 in valid UTF-8, with nothing after it but a line break (`json` ends its record
+// lines with one, GeoJSON its document).
+void CheckJson(std::string_view document) {
     rapidjson::Reader reader;
-    rapidjson::StringStream stream(document.c_str());
+    rapidjson::StringStream stream(document.data());
     rapidjson::BaseReaderHandler<> handler;
     if (reader
             .Parse<rapidjson::kParseValidateEncodingFlag | rapidjson::kParseStopWhenDoneFlag>(
@@ -181,8 +256,15 @@ void CheckJson(const std::string& document) {
         std::abort();
 }
 
-// RFC 4180 with the header's count of fields on every row.
-void CheckCsv(const std::string& csv) {
+// RFC 4180 in the style's delimiter, after the byte-order mark when it has one, with the
+// header's count of fields on every row.
+void CheckCsv(std::string_view csv, const CsvStyle& style) {
+    static constexpr std::string_view kMark = "\xEF\xBB\xBF";
+    if (style.byteOrderMark) {
+        if (csv.substr(0, kMark.size()) != kMark)
+            std::abort();
+        csv.remove_prefix(kMark.size());
+    }
     std::size_t columns = 0, fields = 1, rows = 0;
     bool quoted = false, fieldStart = true;
     for (std::size_t i = 0; i < csv.size(); ++i) {
@@ -191,7 +273,7 @@ void CheckCsv(const std::string& csv) {
             if (c == '"') {
                 if (i + 1 < csv.size() && csv[i + 1] == '"')
                     ++i;
-                else if (i + 1 < csv.size() && csv[i + 1] != ',' && csv[i + 1] != '\n')
+                else if (i + 1 < csv.size() && csv[i + 1] != style.delimiter && csv[i + 1] != '\n')
                     std::abort(); // text after a closing quote
                 else
                     quoted = false;
@@ -202,7 +284,7 @@ void CheckCsv(const std::string& csv) {
             if (!fieldStart)
                 std::abort(); // a quote inside an unquoted field
             quoted = true;
-        } else if (c == ',') {
+        } else if (c == style.delimiter) {
             ++fields;
             fieldStart = true;
             continue;
@@ -223,24 +305,111 @@ void CheckCsv(const std::string& csv) {
         std::abort(); // every row ends with a line break
 }
 
+bool Finite(std::string_view number) {
+    const std::string text(number);
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    return !text.empty() && end == text.c_str() + text.size() && std::isfinite(value);
+}
+
+// An R12 drawing: pairs of lines, a group code and its value, each line ending in CR LF, and
+// every real (codes 10 to 59, 140 to 147, 210 to 239) a finite number.
+void CheckDxf(std::string_view dxf) {
+    const auto line = [&dxf]() {
+        const std::size_t end = dxf.find("\r\n");
+        if (end == std::string_view::npos)
+            std::abort();
+        const std::string_view text = dxf.substr(0, end);
+        dxf.remove_prefix(end + 2);
+        return text;
+    };
+    while (!dxf.empty()) {
+        std::string_view code = line();
+        while (!code.empty() && code.front() == ' ')
+            code.remove_prefix(1);
+        int group = 0;
+        for (const char c : code) {
+            if (c < '0' || c > '9' || group > 1071)
+                std::abort();
+            group = group * 10 + (c - '0');
+        }
+        const std::string_view value = line();
+        if (code.empty())
+            std::abort();
+        if (((group >= 10 && group <= 59) || (group >= 140 && group <= 147) ||
+             (group >= 210 && group <= 239)) &&
+            !Finite(value))
+            std::abort();
+    }
+}
+
+// A plan: no number in its markup reads "nan" or "inf" (the names and the title are text
+// content, outside the tags).
+void CheckSvg(std::string_view svg) {
+    for (std::size_t open = svg.find('<'); open != std::string_view::npos;
+         open = svg.find('<', open + 1)) {
+        const std::string_view tag = svg.substr(open, svg.find('>', open) - open);
+        if (tag.find("nan") != std::string_view::npos || tag.find("inf") != std::string_view::npos)
+            std::abort();
+    }
+}
+
+// Where each format's document goes, then standard error and the trace.
+MemoryStream* Streams() {
+    static MemoryStream* const streams = new MemoryStream[Formats().size() + 2];
+    return streams;
+}
+
 } // namespace
 
+// Each run allocates a few hundred kilobytes (a scratch block for each drawing, the plan's
+// grid), all of which waits in AddressSanitizer's quarantine: in the default 256 MiB the freed
+// memory is cold again by the time it is reused, which costs as much as the runs. 64 MiB
+// still holds what a hundred runs freed. ASAN_OPTIONS overrides it.
+extern "C" const char* __asan_default_options() {
+    return "quarantine_size_mb=64";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    MemoryStream jsonStream, csvStream, textStream, traceStream, diagnosticsStream;
+    Input in(data, size);
+    // The first byte: whether the plug-in failed, and the options the formats take.
+    const std::uint8_t options = in.Byte();
+    const bool failed = options & 1;
+    PointOptions points;
+    points.vertical =
+        options & 2 ? survey::VerticalAngles::Elevation : survey::VerticalAngles::Zenith;
+    points.sightLines = (options & 4) != 0;
+    if (options & 8)
+        points.epsg = 4326;
+    CsvStyle style;
+    if (options & 16) {
+        style.delimiter = ';';
+        style.decimalComma = true;
+    }
+    style.byteOrderMark = (options & 32) != 0;
+    style.showControls = (options & 64) != 0;
+
+    const std::vector<Format>& formats = Formats();
+    MemoryStream* const streams = Streams();
+    MemoryStream &errStream = streams[formats.size()], &traceStream = streams[formats.size() + 1];
     {
-        Output json(jsonStream.File()), csv(csvStream.File()), text(textStream.File()),
-            trace(traceStream.File()), diagnostics(diagnosticsStream.File());
-        const auto make = [](const char* format, Output& out) {
-            return FindFormat(format)->make(FormatContext{out, PluginSettings{22, 0}});
-        };
-        const std::unique_ptr<ReportWriter> reports[] = {make("json", json), make("csv", csv),
-                                                         make("text", text),
-                                                         NewDiagnosticsReport(diagnostics, true)};
+        Output err(errStream.Rewound()), trace(traceStream.Rewound());
+        std::vector<std::unique_ptr<Output>> outs;
+        std::vector<std::unique_ptr<ReportWriter>> reports;
+        for (std::size_t i = 0; i < formats.size(); ++i) {
+            outs.push_back(std::make_unique<Output>(streams[i].Rewound()));
+            reports.push_back(formats[i].make(FormatContext{*outs.back(),
+                                                            PluginSettings{22, 0},
+                                                            style,
+                                                            {"2026-01-02", "03:04:05"},
+                                                            points,
+                                                            &err}));
+        }
+        reports.push_back(NewDiagnosticsReport(err, true));
+        reports.push_back(NewStatusReport(err));
         std::vector<ReportWriter*> writers;
         for (const auto& report : reports)
             writers.push_back(report.get());
-        Input in(data, size);
-        const bool failed = in.Byte() & 1;
         TraceReport calls(trace);
         EntryBuilder builder(writers);
         {
@@ -254,11 +423,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         builder.Finish(failed);
         calls.End();
-        if (!json.Flush() || !csv.Flush() || !text.Flush() || !trace.Flush() ||
-            !diagnostics.Flush())
+        if (!err.Flush() || !trace.Flush())
             std::abort();
+        for (const auto& out : outs)
+            if (!out->Flush())
+                std::abort();
     }
-    CheckJson(jsonStream.Text());
-    CheckCsv(csvStream.Text());
+    for (std::size_t i = 0; i < formats.size(); ++i) {
+        const std::string_view text = streams[i].Text(), name = formats[i].name;
+        if (name == "json" || name == "geojson")
+            CheckJson(text);
+        else if (formats[i].Takes(Format::Delimited))
+            CheckCsv(text, style);
+        else if (name == "dxf")
+            CheckDxf(text);
+        else if (name == "svg")
+            CheckSvg(text);
+    }
     return 0;
 }
