@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Sets up what is missing (as root), builds the plug-in for Linux and for 64-bit and 32-bit
 # Windows, and runs every test: Linux, both Windows builds under wine, the builds' documents
-# compared byte for byte, the packages made from them, Linux again under AddressSanitizer and UndefinedBehaviorSanitizer, and a bounded fuzzing
-# run.
+# compared byte for byte, the packages made from them, Linux again under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and a bounded fuzzing run.
 set -euo pipefail
 cd "$(dirname "$0")"
 
