@@ -1,34 +1,22 @@
 #include "inspect/Utf8Census.h"
 
+#include "kit/Text.h"
 #include "system/ByteSearch.h"
 
 namespace mv72::host {
 
-// Well-formed sequences as the Unicode standard's table of them gives (its table 3-7).
 void Utf8Census::Lead(unsigned char byte) {
-    m_low = 0x80;
-    m_high = 0xBF;
-    if (byte < 0x80)
+    const Utf8Lead sequence = Utf8LeadOf(byte);
+    if (sequence.length == 1)
         return;
-    if (byte >= 0xC2 && byte <= 0xDF) {
-        m_pending = 1;
-    } else if (byte >= 0xE0 && byte <= 0xEF) {
-        m_pending = 2;
-        if (byte == 0xE0)
-            m_low = 0xA0;
-        else if (byte == 0xED)
-            m_high = 0x9F;
-    } else if (byte >= 0xF0 && byte <= 0xF4) {
-        m_pending = 3;
-        if (byte == 0xF0)
-            m_low = 0x90;
-        else if (byte == 0xF4)
-            m_high = 0x8F;
-    } else {
+    if (sequence.length == 0) {
         ++m_invalid; // a stray continuation byte, C0, C1 or F5 to FF
         return;
     }
-    m_length = m_pending + 1;
+    m_low = sequence.low;
+    m_high = sequence.high;
+    m_pending = sequence.length - 1;
+    m_length = sequence.length;
 }
 
 void Utf8Census::Add(const char* bytes, std::size_t size) {

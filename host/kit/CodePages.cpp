@@ -1,5 +1,7 @@
 #include "kit/CodePages.h"
 
+#include "kit/Text.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -104,29 +106,17 @@ void Cp866Conversion::Utf8Byte(unsigned char byte, std::string& out) {
         m_pending = 0;
         Put(kReplacement, out);
     }
-    m_low = 0x80;
-    m_high = 0xBF;
-    if (byte < 0x80) {
+    const Utf8Lead sequence = Utf8LeadOf(byte);
+    if (sequence.length == 1) {
         Put(byte, out);
-    } else if (byte >= 0xC2 && byte <= 0xDF) {
-        m_pending = 1;
-        m_char = byte & 0x1Fu;
-    } else if (byte >= 0xE0 && byte <= 0xEF) {
-        m_pending = 2;
-        m_char = byte & 0x0Fu;
-        if (byte == 0xE0)
-            m_low = 0xA0;
-        else if (byte == 0xED)
-            m_high = 0x9F;
-    } else if (byte >= 0xF0 && byte <= 0xF4) {
-        m_pending = 3;
-        m_char = byte & 0x07u;
-        if (byte == 0xF0)
-            m_low = 0x90;
-        else if (byte == 0xF4)
-            m_high = 0x8F;
-    } else {
+    } else if (sequence.length == 0) {
         Put(kReplacement, out);
+    } else {
+        m_pending = sequence.length - 1;
+        m_low = sequence.low;
+        m_high = sequence.high;
+        // The lead byte's bits: 5, 4 or 3 of them as the sequence is 2, 3 or 4 bytes long.
+        m_char = byte & (0x7Fu >> sequence.length);
     }
 }
 

@@ -238,24 +238,10 @@ std::size_t Utf8SequenceLength(const unsigned char* at, const unsigned char* end
     const unsigned char lead = at[0];
     if (lead >= 0xC2 && lead <= 0xDF) // Cyrillic among them: the common case first
         return end - at >= 2 && (at[1] & 0xC0) == 0x80 ? 2 : 0;
-    std::size_t length;
-    unsigned char low = 0x80, high = 0xBF;
-    if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0)
-            low = 0xA0;
-        else if (lead == 0xED)
-            high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0)
-            low = 0x90;
-        else if (lead == 0xF4)
-            high = 0x8F;
-    } else {
-        return 0;
-    }
-    if (std::size_t(end - at) < length || at[1] < low || at[1] > high)
+    const Utf8Lead sequence = Utf8LeadOf(lead);
+    const std::size_t length = sequence.length;
+    if (length < 3 || std::size_t(end - at) < length || at[1] < sequence.low ||
+        at[1] > sequence.high)
         return 0;
     for (std::size_t i = 2; i < length; ++i)
         if ((at[i] & 0xC0) != 0x80)

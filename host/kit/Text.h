@@ -25,6 +25,24 @@ void AppendValidUtf8(std::string& out, std::wstring_view text);
 // Whether the bytes are well-formed UTF-8 (no overlong form, surrogate or value beyond
 // U+10FFFF).
 bool IsValidUtf8(std::string_view bytes);
+// What a byte begins in well-formed UTF-8 (the Unicode standard's table 3-7): the sequence's
+// length (1 for ASCII, 0 for a byte no sequence begins with) and the range its second byte
+// lies in. The one table every reader of UTF-8 here checks against.
+struct Utf8Lead {
+    unsigned char length, low, high;
+};
+constexpr Utf8Lead Utf8LeadOf(unsigned char byte) {
+    if (byte < 0x80)
+        return {1, 0, 0};
+    if (byte >= 0xC2 && byte <= 0xDF)
+        return {2, 0x80, 0xBF};
+    if (byte >= 0xE0 && byte <= 0xEF)
+        return {3, byte == 0xE0 ? 0xA0 : 0x80, byte == 0xED ? 0x9F : 0xBF};
+    if (byte >= 0xF0 && byte <= 0xF4)
+        return {4, byte == 0xF0 ? 0x90 : 0x80, byte == 0xF4 ? 0x8F : 0xBF};
+    return {0, 0, 0}; // a continuation byte, C0, C1 or F5 to FF
+}
+
 // The length of the well-formed UTF-8 sequence of several bytes that begins at `at` (the
 // Unicode standard's table 3-7), or 0 where none does: for writers that escape a text as they
 // check it.
