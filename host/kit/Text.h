@@ -29,7 +29,7 @@ bool IsValidUtf8(std::string_view bytes);
 // length (1 for ASCII, 0 for a byte no sequence begins with) and the range its second byte
 // lies in. The one table every reader of UTF-8 here checks against.
 struct Utf8Lead {
-    unsigned char length, low, high;
+    int length, low, high;
 };
 constexpr Utf8Lead Utf8LeadOf(unsigned char byte) {
     if (byte < 0x80)

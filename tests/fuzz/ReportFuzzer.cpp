@@ -8,6 +8,7 @@
 #include "reports/Formats.h"
 #include "reports/Reports.h"
 #include "reports/TraceReport.h"
+#include "reports/WarningLines.h"
 
 #include "Plugin/RefPtr.h"
 
@@ -394,6 +395,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     MemoryStream &errStream = streams[formats.size()], &traceStream = streams[formats.size() + 1];
     {
         Output err(errStream.Rewound()), trace(traceStream.Rewound());
+        WarningLines warnings(err, (options & 128) != 0);
         std::vector<std::unique_ptr<Output>> outs;
         std::vector<std::unique_ptr<ReportWriter>> reports;
         for (std::size_t i = 0; i < formats.size(); ++i) {
@@ -403,10 +405,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                             style,
                                                             {"2026-01-02", "03:04:05"},
                                                             points,
-                                                            &err}));
+                                                            &err,
+                                                            &warnings}));
         }
         reports.push_back(NewDiagnosticsReport(err, true));
-        reports.push_back(NewStatusReport(err));
+        reports.push_back(NewStatusReport(err, warnings));
         std::vector<ReportWriter*> writers;
         for (const auto& report : reports)
             writers.push_back(report.get());
