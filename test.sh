@@ -65,7 +65,7 @@ echo "== The same documents from every build: every format of the examples, test
 if ((x86_not_run)); then
   python3 tests/CrossBuild.py build/linux build/windows
 else
-  python3 tests/CrossBuild.py build/linux build/windows --windows-x86 build/windows-x86
+  python3 tests/CrossBuild.py build/linux build/windows --windows-x86 build/windows-x86 --x86-book
 fi
 
 echo "== Packages: the Debian package and the Windows archive, made, checked and installed"

@@ -8,7 +8,7 @@ SOURCE_DATE_EPOCH, and their outputs and exit statuses are compared.
 Usage: tests/CrossBuild.py LINUX_BUILD WINDOWS_BUILD [--windows-x86 BUILD] [--lines N]
 The outputs go to LINUX_BUILD/cross-build. The 32-bit build runs through an emulator where the
 kernel runs no 32-bit programs, which makes each run slow: it imports the examples and
-tests/data only, unless --x86-book is given."""
+tests/data only, unless --x86-book is given (as ./test.sh does)."""
 
 import argparse
 import os
