@@ -5,7 +5,7 @@ the bundled examples, tests/data/*.txt and a field book of 100,000 lines from
 benchmarks/fieldbook.py, in every format, with the same arguments, relative paths and
 SOURCE_DATE_EPOCH, and their outputs and exit statuses are compared.
 
-Usage: tests/CrossBuild.py LINUX_BUILD WINDOWS_BUILD [--windows-x86 BUILD] [--lines N]
+Usage: tests/CrossBuild.py LINUX_BUILD WINDOWS_BUILD [--windows-x86 BUILD [--x86-book]] [--lines N]
 The outputs go to LINUX_BUILD/cross-build. The 32-bit build runs through an emulator where the
 kernel runs no 32-bit programs, which makes each run slow: it imports the examples and
 tests/data only, unless --x86-book is given (as ./test.sh does)."""
