@@ -167,9 +167,9 @@ int Run(int argc, char** argv) {
             options.codeStartPos = codeStartPos;
         if (modeOption->count() != 0)
             options.mode = mode;
-        options.encoding = encoding == "cp1251"  ? TextEncoding::Cp1251
-                           : encoding == "utf-8" ? TextEncoding::Utf8
-                                                 : TextEncoding::Cp866;
+        for (const TextEncodingRow& row : kTextEncodings)
+            if (encoding == row.option)
+                options.encoding = row.encoding;
         return RunImport(options);
     }
     if (app.got_subcommand("info"))

@@ -63,37 +63,13 @@ std::optional<TextEncoding> GuessEncoding(std::string_view head, bool cut) {
     return std::nullopt;
 }
 
-const char* EncodingName(TextEncoding encoding) {
-    switch (encoding) {
-    case TextEncoding::Cp1251:
-        return "code page 1251";
-    case TextEncoding::Utf8:
-        return "UTF-8";
-    case TextEncoding::Cp866:
-        break;
-    }
-    return "code page 866";
-}
-
-const char* EncodingOption(TextEncoding encoding) {
-    switch (encoding) {
-    case TextEncoding::Cp1251:
-        return "cp1251";
-    case TextEncoding::Utf8:
-        return "utf-8";
-    case TextEncoding::Cp866:
-        break;
-    }
-    return "cp866";
-}
-
 std::string EncodingHint(TextEncoding guess, TextEncoding read) {
     // "not 866" after a code page, "not code page 866" after UTF-8.
     const bool pages = guess != TextEncoding::Utf8 && read != TextEncoding::Utf8;
-    const std::string readName = EncodingName(read);
-    return std::string("looks like ") + EncodingName(guess) + " text, not " +
+    const std::string readName = EncodingRow(read).name;
+    return std::string("looks like ") + EncodingRow(guess).name + " text, not " +
            (pages ? readName.substr(std::strlen("code page ")) : readName) + ": try --encoding " +
-           EncodingOption(guess);
+           EncodingRow(guess).option;
 }
 
 } // namespace mv72::host

@@ -19,11 +19,6 @@ inline constexpr std::size_t kEncodingHeadBytes = std::size_t(64) << 10;
 // bytes end inside the book, so that a UTF-8 sequence may be cut at their end.
 std::optional<TextEncoding> GuessEncoding(std::string_view head, bool cut);
 
-// "code page 866", "code page 1251", "UTF-8"; and "cp866", "cp1251", "utf-8", as --encoding takes
-// them.
-const char* EncodingName(TextEncoding encoding);
-const char* EncodingOption(TextEncoding encoding);
-
 // What to say about a book that looks like `guess` when it is read as `read`: "looks like code
 // page 1251 text, not 866: try --encoding cp1251".
 std::string EncodingHint(TextEncoding guess, TextEncoding read);

@@ -12,6 +12,22 @@ namespace mv72::host {
 
 enum class TextEncoding { Cp866, Cp1251, Utf8 };
 
+// The one table of encodings, in the enumeration's order: as --encoding takes each, and as a
+// message names it.
+struct TextEncodingRow {
+    TextEncoding encoding;
+    const char* option;
+    const char* name;
+};
+inline constexpr TextEncodingRow kTextEncodings[] = {
+    {TextEncoding::Cp866, "cp866", "code page 866"},
+    {TextEncoding::Cp1251, "cp1251", "code page 1251"},
+    {TextEncoding::Utf8, "utf-8", "UTF-8"},
+};
+inline const TextEncodingRow& EncodingRow(TextEncoding encoding) {
+    return kTextEncodings[std::size_t(encoding)];
+}
+
 // The character a byte stands for in code page 866 and in code page 1251 (ASCII below 0x80);
 // U+FFFD for 0x98, which code page 1251 leaves empty.
 char32_t Cp866Char(unsigned char byte);
