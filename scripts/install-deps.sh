@@ -13,7 +13,7 @@ if [[ ${1:-} != --run ]]; then
     g++-mingw-w64-i686 binutils-mingw-w64-i686
     wine wine64 wine32:i386 locales
     python3 time tmux valgrind
-    gdal-bin libxml2-utils librsvg2-bin
+    gdal-bin libxml2-utils librsvg2-bin chromium poppler-utils fonts-dejavu-core
     dpkg-dev file lintian pkgconf zip unzip
   )
 fi
