@@ -3,7 +3,7 @@
 // change the terminal.
 #include "console/ConsoleStream.h"
 #include "console/Progress.h"
-#include "reports/Wording.h"
+#include "wording/Wording.h"
 
 #include <gtest/gtest.h>
 

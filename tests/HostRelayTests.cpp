@@ -3,7 +3,7 @@
 // record codes the host reads from a field book along with the import, for a zero distance.
 #include "HostTarget.h"
 #include "ReportOutput.h"
-#include "reports/TraceReport.h"
+#include "trace/TraceReport.h"
 #include "inspect/InputInspection.h"
 #include "kit/Text.h"
 

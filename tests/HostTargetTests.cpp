@@ -3,7 +3,7 @@
 #include "HostTarget.h"
 #include "ReportOutput.h"
 #include "kit/Text.h"
-#include "reports/TraceReport.h"
+#include "trace/TraceReport.h"
 
 #include "Plugin/RefPtr.h"
 

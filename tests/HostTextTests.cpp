@@ -1,6 +1,6 @@
 // The host's text edges: UTF-8 and wide text (with bytes that are not UTF-8 carried through),
 // and number formatting.
-#include "reports/Formatting.h"
+#include "wording/Formatting.h"
 #include "kit/Text.h"
 
 #include <gtest/gtest.h>

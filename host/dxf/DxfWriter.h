@@ -16,6 +16,7 @@
 
 #include "kit/Text.h"
 #include "kit/TextBuilder.h"
+#include "points/Drawing.h"
 #include "points/Point.h"
 #include "points/Scratch.h"
 
@@ -42,16 +43,16 @@ inline constexpr const char* kStationLayer = "STATIONS";
 inline constexpr const char* kPointLayer = "POINTS";
 inline constexpr const char* kSightLineLayer = "SIGHT_LINES";
 
-class DxfWriter {
+class DxfWriter final : public points::Drawing {
 public:
     DxfWriter(std::ostream& out, std::iostream& scratch, const Options& options);
     DxfWriter(const DxfWriter&) = delete;
     DxfWriter& operator=(const DxfWriter&) = delete;
 
     // A point whose place is no finite number is left out.
-    void Add(const points::Point& point);
+    void Add(const points::Point& point) override;
     // Writes the drawing: header, tables, the entities, the end.
-    void Finish();
+    void Finish() override;
 
 private:
     // How a value is written: with the decimals of computed ones, or exactly.

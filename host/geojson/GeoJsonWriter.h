@@ -14,6 +14,7 @@
 #pragma once
 
 #include "kit/Text.h"
+#include "points/Drawing.h"
 #include "points/Point.h"
 
 #include <iosfwd>
@@ -29,7 +30,7 @@ inline constexpr std::string_view kLocalCrs =
     "LOCAL_CS[\"local coordinates of the field book\",LOCAL_DATUM[\"field book\",32767],"
     "UNIT[\"metre\",1],AXIS[\"Easting\",EAST],AXIS[\"Northing\",NORTH]]";
 
-class GeoJsonWriter {
+class GeoJsonWriter final : public points::Drawing {
 public:
     // Writes the collection's start. Computed points' coordinates have `decimals` places, the
     // field book's every digit they had.
@@ -40,9 +41,9 @@ public:
 
     // A point whose northing or easting is no finite number is left out; an elevation that is
     // none is left out of its coordinates.
-    void Add(const points::Point& point);
+    void Add(const points::Point& point) override;
     // Ends the collection.
-    void Finish();
+    void Finish() override;
 
 private:
     struct Buffers;

@@ -22,7 +22,7 @@ namespace mv72::host {
 // the first kHeadBytes bytes once those are in), whole-file verdicts as soon as they are
 // known, the rest (the 0x1A byte, UTF-8 without a byte-order mark) from Finish. Every line
 // that deserves a warning gets one: what standard error shows of them is limited where they
-// are written (reports/WarningLines.h). Memory stays the same whatever the size of the file or
+// are written (notices/WarningLines.h). Memory stays the same whatever the size of the file or
 // of its lines.
 //
 // - A UTF-16 file is decided on its first kHeadBytes bytes, before any line is reported, and

@@ -1,7 +1,7 @@
 #include "landxml/LandXmlWriter.h"
 
 #include "kit/Text.h"
-#include "landxml/XmlText.h"
+#include "markup/XmlText.h"
 #include "points/FieldDate.h"
 
 #include <cmath>
@@ -10,6 +10,10 @@
 
 namespace mv72::host::landxml {
 namespace {
+
+using markup::CommentText;
+using markup::Escaped;
+using markup::PutEscaped;
 
 // A CgPoints element requires unique names among its points; a repeated name opens a new group.
 // Groups are capped so that the names to compare stay few whatever the file's size.

@@ -3,10 +3,10 @@
 // belongs to. A refused value's text is in the `refused` column as the readable listing words
 // it, e.g. `refused "12x45" (distance, metres)`: the converter is told only the text and its
 // kind, not the field it is for.
-#include "reports/CsvFields.h"
+#include "wording/CsvFields.h"
 #include "reports/Formats.h"
 #include "kit/Text.h"
-#include "reports/Wording.h"
+#include "wording/Wording.h"
 
 namespace mv72::host {
 

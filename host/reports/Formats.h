@@ -3,11 +3,14 @@
 #pragma once
 
 #include "console/Output.h"
+#include "document/DocumentStamp.h"
 #include "kit/Text.h"
 #include "model/ReportWriter.h"
-#include "reports/CsvFields.h"
-#include "reports/WarningLines.h"
+#include "notices/WarningLines.h"
+#include "stage/SurveyStage.h"
+#include "wording/CsvFields.h"
 #include "settings/PluginSettings.h"
+#include "survey/Checks.h"
 #include "survey/Survey.h"
 
 #include <memory>
@@ -18,22 +21,13 @@
 
 namespace mv72::host {
 
-// The date and time a dated document carries: yyyy-mm-dd and hh:mm:ss, UTC.
-struct DocumentStamp {
-    std::string date;
-    std::string time;
-};
-
-// From SOURCE_DATE_EPOCH when it is set (whole seconds since 1970, so that a run can be
-// reproduced byte for byte), else now; false when it is set but is no such number.
-bool StampFromEnvironment(DocumentStamp& stamp);
-
 // The options of the formats of points.
 struct PointOptions {
     survey::VerticalAngles vertical = survey::VerticalAngles::Zenith; // --vertical
     bool sightLines = false;                                          // --sight-lines
     std::optional<int> epsg;                                          // --crs EPSG:N
     int decimals = kDefaultDecimals; // --precision: of the values computed, not delivered
+    survey::Tolerances tolerances{}; // --tolerance, --ratio, --angle-tolerance
 };
 
 // What a format's report is made from.
@@ -46,6 +40,9 @@ struct FormatContext {
     Output* err = nullptr;            // standard error, for notes about the document
     WarningLines* warnings = nullptr; // where warnings about the points go
     std::size_t files = 1;            // how many field books the document holds
+
+    // What the survey stage before a format of points needs.
+    StageOptions Stage() const { return {points.vertical, points.tolerances, warnings}; }
 };
 
 using ReportMaker = std::unique_ptr<ReportWriter> (*)(const FormatContext&);

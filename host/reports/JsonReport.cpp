@@ -4,7 +4,7 @@
 #include "kit/Text.h"
 #include "kit/TextBuilder.h"
 #include "points/Scratch.h"
-#include "reports/ReportStreams.h"
+#include "document/DocumentStreams.h"
 
 // Without RapidJSON's SSE string scan: in the Debian release (1.1.0) it lets U+001A to U+001F
 // through unescaped. Only texts that need escapes reach RapidJSON here anyway.

@@ -6,14 +6,14 @@
 
 #include "kit/Text.h"
 #include "landxml/LandXmlWriter.h"
-#include "reports/PointFeed.h"
-#include "reports/ReportStreams.h"
-#include "reports/Wording.h"
+#include "document/DocumentStreams.h"
+#include "wording/Wording.h"
 #include "survey/Survey.h"
 
 #include <optional>
 #include <ostream>
 #include <stdexcept>
+#include <utility>
 
 namespace mv72::host {
 
@@ -25,7 +25,7 @@ std::optional<double> Value(const Entry& entry, Field field) {
 }
 
 // An entry's texts as UTF-8, in buffers kept from one entry to the next.
-class Texts {
+class EntryTexts {
 public:
     std::string_view Name(const Entry& entry) { return Put(m_name, entry.name.View()); }
     std::optional<std::string_view> Of(const Entry& entry, Field field) {
@@ -51,35 +51,34 @@ private:
     std::optional<std::string_view> m_made[kFieldCount];
 };
 
-class LandXmlReport final : public ReportWriter {
+class LandXmlReport final : public SurveyWriter {
 public:
     explicit LandXmlReport(const FormatContext& context)
         : m_stream(context.out), m_scratch("the points' scratch file"),
           m_writer(m_stream, m_scratch.Stream(),
                    landxml::Stamp{context.stamp.date, context.stamp.time}, context.files > 1,
                    context.points.decimals),
-          m_feed(context.points.vertical, context.warnings, PointFeed::Texts::None),
           m_vertical(context.points.vertical) {}
 
     bool ReadsConversionTexts() const override { return false; }
 
-    void BeginFile(const std::wstring& path) override {
-        m_writer.BeginFile(Utf8(path));
-        m_feed.BeginFile();
+    void BeginFile(const std::wstring& path) override { m_writer.BeginFile(Utf8(path)); }
+
+    // The stage's points come first: a place it leaves out (one beyond kFarthest) is no
+    // CgPoint either.
+    void WritePoint(const Entry&, const points::Point& point) override {
+        if (point.kind == points::Kind::Computed)
+            m_hasComputed = true, m_computed = point;
+        else
+            m_hasOwn = true;
     }
 
     void WriteEntry(const Entry& entry) override {
+        const bool own = std::exchange(m_hasOwn, false);
+        const bool computed = std::exchange(m_hasComputed, false);
         // Comments on refused values come before the element of their record.
         for (const Refusal& r : entry.refused)
             m_writer.Refused(entry.line, Utf8(r.text), ConverterName(r.angle, r.unit));
-        // The feed first: a place it leaves out (one beyond kFarthest) is no CgPoint either.
-        bool own = false, computed = false;
-        m_feed.Take(entry, [this, &own, &computed](const points::Point& point) {
-            if (point.kind == points::Kind::Computed)
-                computed = true, m_computed = point;
-            else
-                own = true;
-        });
         const auto place = [&entry, own](Field field) {
             return own ? Value(entry, field) : std::nullopt;
         };
@@ -122,8 +121,8 @@ private:
     DocumentStream m_stream;
     ScratchFile m_scratch;
     landxml::LandXmlWriter m_writer;
-    Texts m_texts;
-    PointFeed m_feed;
+    EntryTexts m_texts;
+    bool m_hasOwn = false, m_hasComputed = false; // the points the stage gave the entry
     points::Point m_computed; // the entry's computed point; its buffers kept for the next
     survey::VerticalAngles m_vertical;
 };
@@ -131,7 +130,7 @@ private:
 } // namespace
 
 std::unique_ptr<ReportWriter> NewLandXmlReport(const FormatContext& context) {
-    return std::make_unique<LandXmlReport>(context);
+    return NewSurveyStage(std::make_unique<LandXmlReport>(context), context.Stage());
 }
 
 } // namespace mv72::host

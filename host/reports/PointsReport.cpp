@@ -2,9 +2,8 @@
 // and each point the field book gave coordinates for (measured), and each point computed from an
 // observation (computed), with the station it belongs to. The field book's X is the northing,
 // Y the easting, Z the elevation.
-#include "reports/CsvFields.h"
 #include "reports/Formats.h"
-#include "reports/PointFeed.h"
+#include "wording/CsvFields.h"
 
 namespace mv72::host {
 
@@ -13,12 +12,10 @@ namespace {
 constexpr const char* kColumns[] = {"name", "northing", "easting", "elevation",
                                     "code", "note",     "origin",  "station"};
 
-class PointsReport final : public ReportWriter {
+class PointsReport final : public SurveyWriter {
 public:
     PointsReport(const FormatContext& context)
-        : m_out(context.out), m_fields(context.style),
-          m_feed(context.points.vertical, context.warnings, PointFeed::Texts::None),
-          m_decimals(context.points.decimals) {
+        : m_out(context.out), m_fields(context.style), m_decimals(context.points.decimals) {
         std::string& header = m_out.Buffer();
         AppendStart(header, context.style);
         for (const char* column : kColumns)
@@ -28,12 +25,15 @@ public:
 
     bool ReadsConversionTexts() const override { return false; }
 
-    void BeginFile(const std::wstring&) override { m_feed.BeginFile(); }
+    void WritePoint(const Entry& entry, const points::Point& point) override {
+        if (entry.kind == EntryKind::Station)
+            m_station.assign(entry.name.View());
+        Row(entry, point);
+    }
 
     void WriteEntry(const Entry& entry) override {
         if (entry.kind == EntryKind::Station)
             m_station.assign(entry.name.View());
-        m_feed.Take(entry, [&](const points::Point& point) { Row(entry, point); });
         m_out.Spill();
     }
 
@@ -70,7 +70,6 @@ private:
 
     Output& m_out;
     const CsvFields m_fields;
-    PointFeed m_feed;
     int m_decimals;         // of computed points' coordinates
     std::wstring m_station; // the name of the station the points belong to
     TextBuilder m_row;
@@ -79,7 +78,7 @@ private:
 } // namespace
 
 std::unique_ptr<ReportWriter> NewPointsReport(const FormatContext& context) {
-    return std::make_unique<PointsReport>(context);
+    return NewSurveyStage(std::make_unique<PointsReport>(context), context.Stage());
 }
 
 } // namespace mv72::host

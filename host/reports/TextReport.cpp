@@ -1,10 +1,10 @@
 // The readable listing: per file, its stations in order with their observations, each with
 // what was refused on its line, then the file's messages and counts.
 #include "reports/Formats.h"
-#include "reports/Formatting.h"
+#include "wording/Formatting.h"
 
 #include "kit/Text.h"
-#include "reports/Wording.h"
+#include "wording/Wording.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "svg/LabelText.h"
 
 #include "kit/Text.h"
-#include "landxml/XmlText.h"
+#include "markup/XmlText.h"
 
 #include <algorithm>
 
@@ -16,7 +16,7 @@ constexpr std::size_t kMaxGrowth = 6;
 
 void PutLabel(TextBuilder& out, std::string_view utf8, std::size_t limit) {
     if (utf8.size() <= limit / kMaxGrowth) {
-        landxml::PutEscaped(out, utf8);
+        markup::PutEscaped(out, utf8);
         return;
     }
     const std::size_t start = out.Size();
@@ -29,7 +29,7 @@ void PutLabel(TextBuilder& out, std::string_view utf8, std::size_t limit) {
         // A character whole, or a byte of malformed UTF-8, escaped on its own.
         const std::size_t length =
             *at < 0x80 ? 1 : std::max<std::size_t>(Utf8SequenceLength(at, end), 1);
-        landxml::PutEscaped(out, std::string_view(reinterpret_cast<const char*>(at), length));
+        markup::PutEscaped(out, std::string_view(reinterpret_cast<const char*>(at), length));
         at += length;
         const std::size_t size = out.Size() - start;
         if (size + kEllipsis.size() <= limit)

@@ -1,7 +1,7 @@
 #include "svg/SvgWriter.h"
 
 #include "kit/Text.h"
-#include "landxml/XmlText.h"
+#include "markup/XmlText.h"
 #include "model/Counted.h"
 #include "svg/CellGrid.h"
 #include "svg/LabelText.h"
@@ -18,7 +18,7 @@
 namespace mv72::host::svg {
 namespace {
 
-using landxml::Escaped;
+using markup::Escaped;
 
 // Page units with one decimal: a tenth of a unit is finer than any screen shows.
 std::string Unit(double v) {
@@ -60,6 +60,10 @@ void SvgWriter::Bounds::Extend(double e, double n) {
 
 SvgWriter::SvgWriter(std::ostream& out, std::iostream& scratch, const Options& options)
     : out_(out), scratch_(scratch), options_(options) {}
+
+void SvgWriter::BeginFile(const std::string& path) {
+    options_.title += (options_.title.empty() ? "" : ", ") + path;
+}
 
 void SvgWriter::Add(const points::Point& p) {
     if (!std::isfinite(p.place.x) || !std::isfinite(p.place.y))

@@ -15,6 +15,7 @@
 #pragma once
 
 #include "kit/TextBuilder.h"
+#include "points/Drawing.h"
 #include "points/Point.h"
 #include "points/Scratch.h"
 
@@ -32,18 +33,20 @@ inline constexpr double kPageWidth = 1000;
 inline constexpr double kDotCell = 2;
 inline constexpr double kLabelCellWidth = 90, kLabelCellHeight = 16;
 
-class SvgWriter {
+class SvgWriter final : public points::Drawing {
 public:
     SvgWriter(std::ostream& out, std::iostream& scratch, const Options& options);
     SvgWriter(const SvgWriter&) = delete;
     SvgWriter& operator=(const SvgWriter&) = delete;
 
+    // Each field book's name goes into the title, after those before it.
+    void BeginFile(const std::string& path) override;
     // A point whose place is no finite number is left out.
-    void Add(const points::Point& point);
+    void Add(const points::Point& point) override;
     // The title at the top of the page, when it is known only after the points.
     void Title(std::string title) { options_.title = std::move(title); }
     // Draws the plan.
-    void Finish();
+    void Finish() override;
 
 private:
     struct Bounds {

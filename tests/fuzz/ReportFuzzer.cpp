@@ -6,9 +6,9 @@
 #include "receiver/EntryBuilder.h"
 #include "receiver/Relay.h"
 #include "reports/Formats.h"
-#include "reports/Reports.h"
-#include "reports/TraceReport.h"
-#include "reports/WarningLines.h"
+#include "notices/NoticeReports.h"
+#include "trace/TraceReport.h"
+#include "notices/WarningLines.h"
 
 #include "Plugin/RefPtr.h"
 

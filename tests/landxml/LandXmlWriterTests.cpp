@@ -1,11 +1,15 @@
 // The LandXML writer's document, byte for byte, and its escaping.
 #include "Sample.h"
-#include "landxml/XmlText.h"
+#include "markup/XmlText.h"
 
 #include <gtest/gtest.h>
 
 namespace mv72::host::landxml {
 namespace {
+
+using markup::CommentText;
+using markup::Escaped;
+using markup::PutEscaped;
 
 // Checked by hand against the sample's records: X is the northing, Y the easting; with two
 // files, each CgPoint's name carries its file's number.

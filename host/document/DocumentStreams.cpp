@@ -1,4 +1,4 @@
-#include "reports/ReportStreams.h"
+#include "document/DocumentStreams.h"
 
 #include "system/FileAccess.h"
 

@@ -4,7 +4,7 @@
 
 #include "console/Output.h"
 #include "model/ReportWriter.h"
-#include "reports/WarningLines.h"
+#include "notices/WarningLines.h"
 
 #include <memory>
 

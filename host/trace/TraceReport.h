@@ -6,7 +6,7 @@
 
 #include "console/Output.h"
 #include "model/CallSink.h"
-#include "reports/CallLines.h"
+#include "trace/CallLines.h"
 
 #include <functional>
 #include <string>

@@ -1,5 +1,5 @@
 // Numbers in the readable listing.
-#include "reports/Formatting.h"
+#include "wording/Formatting.h"
 #include "kit/TextBuilder.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
 // The date and time of a dated document: the run's, or SOURCE_DATE_EPOCH's.
-#include "reports/Formats.h"
+#include "document/DocumentStamp.h"
 
 #include <cerrno>
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "reports/TraceReport.h"
+#include "trace/TraceReport.h"
 
 #include <array>
 #include <utility>

@@ -1,10 +1,10 @@
 // What standard error says in every format: the host's warnings about each file, why a file
 // was not imported, and with several files how many were.
-#include "reports/Reports.h"
+#include "notices/NoticeReports.h"
 
 #include "kit/Text.h"
 #include "model/Counted.h"
-#include "reports/WarningLines.h"
+#include "notices/WarningLines.h"
 
 namespace mv72::host {
 

@@ -1,7 +1,7 @@
-#include "reports/PointFeed.h"
+#include "stage/PointFeed.h"
 
 #include "kit/Text.h"
-#include "reports/Wording.h"
+#include "wording/Wording.h"
 
 #include <cmath>
 

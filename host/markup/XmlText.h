@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace mv72::host::landxml {
+namespace mv72::host::markup {
 
 // For an attribute value or character data: & < > " ' become entity references; tab, line
 // feed and carriage return become character references (so that attribute values keep them);
@@ -19,4 +19,4 @@ void PutEscaped(TextBuilder& out, std::string_view utf8);
 // UTF-8 become U+FFFD, and a space separates hyphens that would otherwise end the comment.
 std::string CommentText(std::string_view utf8);
 
-} // namespace mv72::host::landxml
+} // namespace mv72::host::markup

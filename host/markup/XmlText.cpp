@@ -1,10 +1,10 @@
-#include "landxml/XmlText.h"
+#include "markup/XmlText.h"
 
 #include "kit/Text.h"
 
 #include <cstdint>
 
-namespace mv72::host::landxml {
+namespace mv72::host::markup {
 namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
@@ -132,4 +132,4 @@ std::string CommentText(std::string_view utf8) {
     return out;
 }
 
-} // namespace mv72::host::landxml
+} // namespace mv72::host::markup

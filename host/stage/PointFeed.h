@@ -9,7 +9,7 @@
 
 #include "model/Entry.h"
 #include "points/Point.h"
-#include "reports/WarningLines.h"
+#include "notices/WarningLines.h"
 #include "survey/Survey.h"
 
 #include <string>

@@ -1,9 +1,9 @@
 // Each file's summary and messages on standard error, for formats whose document holds only
 // data; refusals and line messages as their entries end.
-#include "reports/Reports.h"
+#include "notices/NoticeReports.h"
 
 #include "kit/TextBuilder.h"
-#include "reports/Wording.h"
+#include "wording/Wording.h"
 
 namespace mv72::host {
 

@@ -1,4 +1,4 @@
-#include "reports/WarningLines.h"
+#include "notices/WarningLines.h"
 
 #include "model/Counted.h"
 

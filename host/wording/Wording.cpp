@@ -1,4 +1,4 @@
-#include "reports/Wording.h"
+#include "wording/Wording.h"
 
 #include "kit/Text.h"
 #include "model/Counted.h"

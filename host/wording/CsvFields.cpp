@@ -1,7 +1,7 @@
-#include "reports/CsvFields.h"
+#include "wording/CsvFields.h"
 
 #include "kit/Text.h"
-#include "reports/Wording.h"
+#include "wording/Wording.h"
 
 namespace mv72::host {
 

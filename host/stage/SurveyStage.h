@@ -1,0 +1,26 @@
+// The survey stage, between the import target and a format that shows points or checks: it
+// turns each file's entries into stations, points and their positions once, hands the format
+// each entry's points before the entry itself, and says on standard error what it cannot
+// compute.
+#pragma once
+
+#include "model/ReportWriter.h"
+#include "notices/WarningLines.h"
+#include "stage/SurveyWriter.h"
+#include "survey/Checks.h"
+#include "survey/Survey.h"
+
+#include <memory>
+
+namespace mv72::host {
+
+struct StageOptions {
+    survey::VerticalAngles vertical = survey::VerticalAngles::Zenith;
+    survey::Tolerances tolerances{};
+    WarningLines* warnings = nullptr; // where warnings go, when given
+};
+
+std::unique_ptr<ReportWriter> NewSurveyStage(std::unique_ptr<SurveyWriter> format,
+                                             const StageOptions& options);
+
+} // namespace mv72::host
