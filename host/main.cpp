@@ -80,11 +80,29 @@ int Run(int argc, char** argv) {
                      delimited + "begin with a UTF-8 byte-order mark");
     import
         ->add_option("--vertical", options.vertical,
-                     FormatNames(Format::Points) +
+                     FormatNames(Format::Survey) +
                          ": vertical angles read as zenith angles (default) or as elevations "
                          "above the horizon")
         ->type_name("zenith|elevation")
         ->check(OneOf({"zenith", "elevation"}, "zenith or elevation"));
+    const std::string survey = FormatNames(Format::Survey) + ": ";
+    import
+        ->add_option("--tolerance", options.tolerance,
+                     survey + "the most two positions of a point may differ, across and in "
+                              "height, in metres (default 0.05,0.05)")
+        ->type_name("H[,V]");
+    import
+        ->add_option("--ratio", options.ratio,
+                     survey + "the least relative misclosure of a traverse, N of 1:N (default "
+                              "2000)")
+        ->type_name("N")
+        ->check(CLI::PositiveNumber);
+    import
+        ->add_option("--angle-tolerance", options.angleTolerance,
+                     survey + "a traverse's angular misclosure within SECONDS times the root of "
+                              "its number of legs (default 60)")
+        ->type_name("SECONDS")
+        ->check(CLI::PositiveNumber);
     import->add_flag("--sight-lines", options.sightLines,
                      FormatNames(Format::SightLines) +
                          ": a line from each station to each point it observed");
@@ -119,7 +137,8 @@ int Run(int argc, char** argv) {
                      "Write the report to this file, replaced only on status 0 or 4")
         ->check(NotEmpty());
     import->add_flag("--strict", options.strict,
-                     "Exit with status 1 on any file not imported, warning or refused value");
+                     "Exit with status 1 on any file not imported, warning (a check beyond its "
+                     "tolerance among them) or refused value");
     import->add_flag("--all-warnings", options.allWarnings,
                      "Every warning on standard error, not only the first 20 of a kind a file");
     std::string encoding;

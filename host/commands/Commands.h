@@ -27,6 +27,9 @@ struct Options {
     bool sightLines = false;
     std::string crs;
     std::optional<int> precision; // decimals of computed values
+    // The checks' tolerances: "H" or "H,V" metres, 1:N, seconds; empty or none: the defaults.
+    std::string tolerance;
+    std::optional<double> ratio, angleTolerance;
     std::vector<std::string> files;
     // What the files are in; the plug-in reads code page 866 only, the host converts the others.
     TextEncoding encoding = TextEncoding::Cp866;

@@ -23,6 +23,8 @@
 #include "system/Console.h"
 #include "system/Process.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -74,6 +76,27 @@ std::vector<std::unique_ptr<ReportWriter>> NewReports(const Format& format,
     return reports;
 }
 
+// "H" or "H,V", metres above 0, into the horizontal and vertical tolerances; false for anything
+// else.
+bool ReadTolerance(const std::string& text, survey::Tolerances& tolerances) {
+    const auto number = [](std::string_view part, double& to) {
+        const std::string copy(part);
+        char* end = nullptr;
+        to = std::strtod(copy.c_str(), &end);
+        return !copy.empty() && end == copy.c_str() + copy.size() && std::isfinite(to) && to > 0;
+    };
+    const std::size_t comma = text.find(',');
+    double horizontal = 0, vertical = 0;
+    if (!number(std::string_view(text).substr(0, comma), horizontal))
+        return false;
+    vertical = horizontal;
+    if (comma != std::string::npos && !number(std::string_view(text).substr(comma + 1), vertical))
+        return false;
+    tolerances.horizontal = horizontal;
+    tolerances.vertical = vertical;
+    return true;
+}
+
 // The options of the formats of points, or a usage message in `problem`.
 bool ReadPointOptions(const Options& options, const Format& format, PointOptions& points,
                       std::string& problem) {
@@ -81,7 +104,10 @@ bool ReadPointOptions(const Options& options, const Format& format, PointOptions
         if (given && !format.Takes(flag) && problem.empty())
             problem = std::string(option) + " applies to --format " + FormatNames(flag);
     };
-    only(!options.vertical.empty(), Format::Points, "--vertical");
+    only(!options.vertical.empty(), Format::Survey, "--vertical");
+    only(!options.tolerance.empty(), Format::Survey, "--tolerance");
+    only(options.ratio.has_value(), Format::Survey, "--ratio");
+    only(options.angleTolerance.has_value(), Format::Survey, "--angle-tolerance");
     only(options.sightLines, Format::SightLines, "--sight-lines");
     only(!options.crs.empty(), Format::Crs, "--crs");
     only(options.precision.has_value(), Format::Precision, "--precision");
@@ -91,6 +117,14 @@ bool ReadPointOptions(const Options& options, const Format& format, PointOptions
                                                       : survey::VerticalAngles::Zenith;
     points.sightLines = options.sightLines;
     points.decimals = options.precision.value_or(kDefaultDecimals);
+    if (!options.tolerance.empty() && !ReadTolerance(options.tolerance, points.tolerances)) {
+        problem = "--tolerance takes H or H,V in metres, above 0, such as 0.05 or 0.03,0.05";
+        return false;
+    }
+    if (options.ratio)
+        points.tolerances.ratio = *options.ratio;
+    if (options.angleTolerance)
+        points.tolerances.angle = *options.angleTolerance;
     if (!options.crs.empty()) {
         const std::string_view crs = options.crs;
         int code = 0;

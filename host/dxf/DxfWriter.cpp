@@ -143,7 +143,7 @@ void DxfWriter::Add(const points::Point& p) {
     // East is the drawing's X, north its Y.
     const double x = p.place.y, y = p.place.x;
     Extend(x, y, p.place.z.value_or(0));
-    const PlaceText place(x, y, p.place.z, Decimals(p.kind == points::Kind::Computed));
+    const PlaceText place(x, y, p.place.z, Decimals(p.IsComputed()));
 
     entities_.Clear();
     Group g{entities_};

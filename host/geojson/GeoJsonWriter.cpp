@@ -131,7 +131,7 @@ void GeoJsonWriter::Add(const points::Point& p) {
     out.Put(first_ ? "\n" : ",\n");
     out.Put("{\"type\":\"Feature\",\"geometry\":{\"type\":\"Point\",\"coordinates\":[");
     const auto coordinate = [&](double value) {
-        if (p.kind == points::Kind::Computed)
+        if (p.IsComputed())
             out.PutFixed(value, decimals_);
         else
             out.PutExact(value);
@@ -153,8 +153,7 @@ void GeoJsonWriter::Add(const points::Point& p) {
                 p.station.empty() ? std::nullopt : std::optional<std::string_view>(p.station));
     out.Put(p.kind == points::Kind::Station ? ",\"kind\":\"station\""
                                             : ",\"kind\":\"observation\"");
-    out.Put(p.kind == points::Kind::Computed ? ",\"origin\":\"computed\"}}"
-                                             : ",\"origin\":\"measured\"}}");
+    out.Put(p.IsComputed() ? ",\"origin\":\"computed\"}}" : ",\"origin\":\"measured\"}}");
     out_.write(out.View().data(), std::streamsize(out.Size()));
     first_ = false;
 }

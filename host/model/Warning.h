@@ -1,5 +1,6 @@
 // The host's own warnings about a field book, apart from what the plug-in delivers: what it
-// finds in the file's bytes, and the stations whose points it cannot compute.
+// finds in the file's bytes, the stations whose points it cannot compute, and the checks of
+// the survey beyond their tolerances.
 #pragma once
 
 #include <cstddef>
@@ -20,6 +21,9 @@ enum class FieldBookWarningKind {
     Cp1251,      // whole file, judged on its first bytes; count: 0
     Cp866,       // whole file read as another encoding, judged on its first bytes; count: 0
     NotInCp866,  // characters code page 866 has none for, converting; count: how many
+    Check,       // a point's two positions beyond the tolerance: the second's line; count: 0
+    Orientation, // a station's two orientations beyond it: the station's line; count: 0
+    Misclosure,  // a traverse closing beyond the tolerances: its closing sight's line; count: 0
 };
 
 // The one table of warning kinds, in the enumeration's order, which every writer of warnings
@@ -39,6 +43,9 @@ inline constexpr WarningKindRow kWarningKinds[] = {
     {FieldBookWarningKind::Cp1251, "cp1251"},
     {FieldBookWarningKind::Cp866, "cp866"},
     {FieldBookWarningKind::NotInCp866, "not-in-cp866"},
+    {FieldBookWarningKind::Check, "check"},
+    {FieldBookWarningKind::Orientation, "orientation"},
+    {FieldBookWarningKind::Misclosure, "misclosure"},
 };
 inline constexpr std::size_t kWarningKindCount = std::size(kWarningKinds);
 

@@ -23,6 +23,11 @@ struct Point {
     std::string station;
     std::optional<Position> sightFrom;
     std::optional<std::string> code, note, date; // date as the field book gives it: yyyymmdd
+    // A station without X and Y placed by a traverse: its place is computed, not given.
+    bool carried = false;
+
+    // Whether its place is computed (written with the computed values' decimals).
+    bool IsComputed() const { return kind == Kind::Computed || carried; }
 };
 
 } // namespace mv72::host::points

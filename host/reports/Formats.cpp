@@ -17,7 +17,7 @@ constexpr unsigned FlagsOf(unsigned flags) {
 }
 constexpr unsigned Delimited = Format::Delimited, Dated = Format::Dated, Points = Format::Points,
                    SightLines = Format::SightLines, Crs = Format::Crs,
-                   Precision = Format::Precision;
+                   Precision = Format::Precision, Checks = Format::Checks;
 
 } // namespace
 

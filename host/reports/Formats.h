@@ -42,7 +42,11 @@ struct FormatContext {
     std::size_t files = 1;            // how many field books the document holds
 
     // What the survey stage before a format of points needs.
-    StageOptions Stage() const { return {points.vertical, points.tolerances, warnings}; }
+    StageOptions Stage() const { return {points.vertical, points.tolerances, warnings, true}; }
+    // Before a format that shows the checks but no points.
+    StageOptions ChecksOnly() const {
+        return {points.vertical, points.tolerances, warnings, false};
+    }
 };
 
 using ReportMaker = std::unique_ptr<ReportWriter> (*)(const FormatContext&);
@@ -56,6 +60,9 @@ struct Format {
         SightLines = 8, // --sight-lines
         Crs = 16,       // --crs
         Precision = 32, // writes computed values: --precision
+        Checks = 64,    // shows the survey's checks (the formats of points warn of them)
+        // Computes the survey: --vertical, --tolerance, --ratio, --angle-tolerance.
+        Survey = Points | Checks,
     };
     // What standard error adds besides the status lines, for formats whose document holds
     // only data: each file's summary and messages, and maybe the refused values.

@@ -1,4 +1,5 @@
-// One JSON document for all files, written as the entries come; its layout is in the README.
+// One JSON document for all files, written as the entries come, each file's checks after its
+// records; its layout is in docs/formats.md.
 #include "reports/Formats.h"
 
 #include "kit/Text.h"
@@ -88,7 +89,7 @@ private:
     std::string m_units[2][kReadAsCount];
 };
 
-class JsonReport final : public ReportWriter {
+class JsonReport final : public SurveyWriter {
 public:
     JsonReport(Output& out, const PluginSettings& settings)
         : m_out(out), m_stream(out), m_json(m_stream), m_escaper(m_escaped) {
@@ -150,8 +151,18 @@ public:
         m_out.Spill();
     }
 
+    // The checks come after the records, which are still open: held until the file ends.
+    void WriteTraverse(const survey::Traverse& traverse) override {
+        m_traverses.push_back(traverse);
+    }
+    void WriteOrientation(const survey::OrientationCheck& check) override {
+        m_orientations.push_back(check);
+    }
+    void WritePair(const survey::Pair& pair) override { m_pairs.push_back(pair); }
+
     void EndFile(const FileSummary& file) override {
         m_json.EndArray();
+        PutChecks();
         m_json.Key("messages");
         m_json.StartArray();
         for (const std::wstring& message : file.messages)
@@ -219,6 +230,160 @@ public:
 
 private:
     static constexpr std::size_t kWarningsHeld = 4096;
+
+    void Number(const char* key, double value) {
+        m_json.Key(key);
+        if (std::isfinite(value))
+            m_json.Double(value);
+        else
+            m_json.Null();
+    }
+    void Number(const char* key, const std::optional<double>& value) {
+        if (value)
+            Number(key, *value);
+        else
+            (m_json.Key(key), m_json.Null());
+    }
+    void Text(const char* key, const std::string& utf8) {
+        m_json.Key(key);
+        m_json.String(utf8.data(), rapidjson::SizeType(utf8.size()));
+    }
+    void Place(const survey::Position& place) {
+        m_json.Key("place");
+        m_json.StartArray();
+        m_json.Double(place.x);
+        m_json.Double(place.y);
+        if (place.z)
+            m_json.Double(*place.z);
+        m_json.EndArray();
+    }
+    void PutSource(const char* key, const survey::Source& source) {
+        m_json.Key(key);
+        m_json.StartObject();
+        m_json.Key("origin");
+        m_json.String(source.origin == survey::Source::Origin::Given ? "given" : "computed");
+        m_json.Key("line");
+        m_json.Int(source.line);
+        Text("station", source.station);
+        Place(source.place);
+        m_json.EndObject();
+    }
+
+    // "traverses", "orientations" and "checks", each an array, always there.
+    void PutChecks() {
+        m_json.Key("traverses");
+        m_json.StartArray();
+        for (const survey::Traverse& traverse : m_traverses) {
+            m_json.StartObject();
+            m_json.Key("stations");
+            m_json.StartArray();
+            for (const survey::Traverse::Station& station : traverse.stations) {
+                m_json.StartObject();
+                Text("name", station.name);
+                m_json.Key("line");
+                m_json.Int(station.line);
+                m_json.Key("carried");
+                m_json.StartArray();
+                m_json.Double(station.carried.x);
+                m_json.Double(station.carried.y);
+                if (station.carried.z)
+                    m_json.Double(*station.carried.z);
+                m_json.EndArray();
+                m_json.EndObject();
+            }
+            m_json.EndArray();
+            m_json.Key("legs");
+            m_json.StartArray();
+            for (const survey::Leg& leg : traverse.legs) {
+                m_json.StartObject();
+                Text("from", leg.from);
+                Text("to", leg.to);
+                m_json.Key("line");
+                m_json.Int(leg.foreLine);
+                Number("distance", leg.foreDistance);
+                Number("height", leg.foreHeight);
+                m_json.Key("backLine");
+                leg.backLine ? m_json.Int(*leg.backLine) : m_json.Null();
+                Number("backDistance", leg.backDistance);
+                Number("backHeight", leg.backHeight);
+                m_json.EndObject();
+            }
+            m_json.EndArray();
+            m_json.Key("closure");
+            if (const auto& c = traverse.closure) {
+                m_json.StartObject();
+                Text("point", c->point);
+                m_json.Key("line");
+                m_json.Int(c->line);
+                m_json.Key("givenLine");
+                m_json.Int(c->givenLine);
+                m_json.Key("loop");
+                m_json.Bool(c->loop);
+                m_json.Key("n");
+                m_json.Int(c->legs);
+                Number("length", c->length);
+                Number("fx", c->fx);
+                Number("fy", c->fy);
+                Number("fh", c->fh);
+                Number("fs", c->fs);
+                m_json.Key("ratio");
+                c->ratio ? m_json.Uint64(*c->ratio) : m_json.Null();
+                Number("angular", c->angular);
+                Number("angularLimit", c->angularLimit);
+                m_json.Key("marked");
+                m_json.Bool(c->ratioMarked || c->angularMarked);
+                m_json.EndObject();
+            } else {
+                m_json.Null();
+            }
+            m_json.EndObject();
+        }
+        m_json.EndArray();
+        m_json.Key("orientations");
+        m_json.StartArray();
+        for (const survey::OrientationCheck& check : m_orientations) {
+            m_json.StartObject();
+            Text("station", check.station);
+            m_json.Key("line");
+            m_json.Int(check.line);
+            m_json.Key("kind");
+            m_json.String(check.kind == survey::OrientationCheck::Kind::AzimuthAndBacksight
+                              ? "azimuth-and-backsight"
+                              : "two-backsights");
+            Text("backsight", check.backsight);
+            m_json.Key("backsightLine");
+            m_json.Int(check.backsightLine);
+            Number("angle", check.angle);
+            Number("distance", check.distance);
+            Number("offset", check.offset);
+            m_json.Key("marked");
+            m_json.Bool(check.marked);
+            m_json.EndObject();
+        }
+        m_json.EndArray();
+        m_json.Key("checks");
+        m_json.StartArray();
+        for (const survey::Pair& pair : m_pairs) {
+            m_json.StartObject();
+            Text("name", pair.name);
+            PutSource("first", pair.first);
+            PutSource("second", pair.second);
+            Number("dx", pair.dx);
+            Number("dy", pair.dy);
+            Number("dz", pair.dz);
+            Number("distance", pair.distance);
+            Number("distanceDifference", pair.distanceDifference);
+            Number("directionDifference", pair.directionDifference);
+            m_json.Key("marked");
+            m_json.Bool(pair.marked);
+            m_json.EndObject();
+            Spill();
+        }
+        m_json.EndArray();
+        m_traverses.clear();
+        m_orientations.clear();
+        m_pairs.clear();
+    }
 
     void Spill() {
         m_stream.Drain();
@@ -338,12 +503,16 @@ private:
     std::vector<FieldBookWarning> m_warnings; // the file's first warnings
     std::optional<ScratchFile> m_spillFile;   // the rest, once there are more
     std::optional<points::Scratch> m_spilled;
+    std::vector<survey::Traverse> m_traverses;
+    std::vector<survey::OrientationCheck> m_orientations;
+    std::vector<survey::Pair> m_pairs;
 };
 
 } // namespace
 
 std::unique_ptr<ReportWriter> NewJsonReport(const FormatContext& context) {
-    return std::make_unique<JsonReport>(context.out, context.settings);
+    return NewSurveyStage(std::make_unique<JsonReport>(context.out, context.settings),
+                          context.ChecksOnly());
 }
 
 } // namespace mv72::host

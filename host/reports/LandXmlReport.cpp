@@ -67,7 +67,17 @@ public:
     // The stage's points come first: a place it leaves out (one beyond kFarthest) is no
     // CgPoint either.
     void WritePoint(const Entry&, const points::Point& point) override {
-        if (point.kind == points::Kind::Computed)
+        if (point.carried) // a station a traverse placed: a computed point of its own
+            m_writer.ComputedPoint({point.line,
+                                    point.name,
+                                    point.station,
+                                    point.place.x,
+                                    point.place.y,
+                                    point.place.z,
+                                    {},
+                                    {},
+                                    {}});
+        else if (point.kind == points::Kind::Computed)
             m_hasComputed = true, m_computed = point;
         else
             m_hasOwn = true;

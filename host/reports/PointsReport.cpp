@@ -26,42 +26,59 @@ public:
     bool ReadsConversionTexts() const override { return false; }
 
     void WritePoint(const Entry& entry, const points::Point& point) override {
-        if (entry.kind == EntryKind::Station)
-            m_station.assign(entry.name.View());
+        TakeStation(entry);
         Row(entry, point);
     }
 
     void WriteEntry(const Entry& entry) override {
-        if (entry.kind == EntryKind::Station)
-            m_station.assign(entry.name.View());
+        TakeStation(entry);
         m_out.Spill();
     }
 
 private:
-    // The texts are the entry's own, which a terminal shows escaped.
+    // A station's name and texts, for its points and for its own row where a traverse places it
+    // later, on its backsight.
+    void TakeStation(const Entry& entry) {
+        if (entry.kind != EntryKind::Station)
+            return;
+        m_station.assign(entry.name.View());
+        for (const Field field : {Field::Code, Field::Note}) {
+            std::optional<std::wstring>& text = m_stationTexts[field == Field::Note];
+            text.reset();
+            if (entry[field].present)
+                text.emplace(entry[field].text.View());
+        }
+    }
+
+    // The texts are the entry's own (its station's, for a station placed by a traverse),
+    // which a terminal shows escaped.
     void Row(const Entry& entry, const points::Point& point) {
         TextBuilder& out = m_row;
         const char delimiter = m_fields.Style().delimiter;
         out.Clear();
-        m_fields.PutField(out, entry.name.View());
+        m_fields.PutField(out, point.carried ? std::wstring_view(m_station) : entry.name.View());
         for (const std::optional<double>& value :
              {std::optional<double>(point.place.x), std::optional<double>(point.place.y),
               point.place.z}) {
             out.Put(delimiter);
             if (!value)
                 continue;
-            if (point.kind == points::Kind::Computed)
+            if (point.IsComputed())
                 m_fields.PutFixed(out, *value, m_decimals);
             else
                 m_fields.PutExact(out, *value);
         }
         for (const Field field : {Field::Code, Field::Note}) {
             out.Put(delimiter);
-            if (entry[field].present)
+            if (point.carried) {
+                if (const auto& text = m_stationTexts[field == Field::Note])
+                    m_fields.PutField(out, std::wstring_view(*text));
+            } else if (entry[field].present) {
                 m_fields.PutField(out, entry[field].text.View());
+            }
         }
         out.Put(delimiter);
-        out.Put(point.kind == points::Kind::Computed ? "computed" : "measured");
+        out.Put(point.IsComputed() ? "computed" : "measured");
         out.Put(delimiter);
         m_fields.PutField(out, std::wstring_view(m_station));
         out.Put('\n');
@@ -70,8 +87,9 @@ private:
 
     Output& m_out;
     const CsvFields m_fields;
-    int m_decimals;         // of computed points' coordinates
-    std::wstring m_station; // the name of the station the points belong to
+    int m_decimals;                                // of computed points' coordinates
+    std::wstring m_station;                        // the name of the station the points belong to
+    std::optional<std::wstring> m_stationTexts[2]; // its code and note
     TextBuilder m_row;
 };
 

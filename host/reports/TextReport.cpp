@@ -1,9 +1,11 @@
 // The readable listing: per file, its stations in order with their observations, each with
-// what was refused on its line, then the file's messages and counts.
+// what was refused on its line, then the survey's checks (its traverses, the stations oriented
+// two ways, the points with two positions), then the file's messages and counts.
 #include "reports/Formats.h"
 #include "wording/Formatting.h"
 
 #include "kit/Text.h"
+#include "stage/CheckWarnings.h"
 #include "wording/Wording.h"
 
 #include <algorithm>
@@ -84,7 +86,7 @@ private:
     std::string m_notes[2][2];
 };
 
-class TextReport final : public ReportWriter {
+class TextReport final : public SurveyWriter {
 public:
     TextReport(Output& out, const PluginSettings& settings) : m_out(out) {
         m_out << "settings: code start position " << std::to_string(settings.codeStartPos)
@@ -110,7 +112,91 @@ public:
         m_out.Spill();
     }
 
+    void WriteTraverse(const survey::Traverse& traverse) override {
+        std::string& out = m_out.Buffer();
+        out += "  Traverse ";
+        Shown(out, StationChain(traverse));
+        if (const auto& c = traverse.closure) {
+            out += c->loop ? ", a loop closing on " : ", closing on ";
+            Shown(out, c->point);
+            out += " (line " + std::to_string(c->line) + ")\n";
+        } else {
+            out += ", open: no point of given place closes it\n";
+        }
+        for (const survey::Leg& leg : traverse.legs) {
+            out += "    leg ";
+            Shown(out, leg.from);
+            out += " - ";
+            Shown(out, leg.to);
+            out += ": " + Metres(leg.foreDistance, false);
+            if (leg.backDistance)
+                out += ", back " + Metres(*leg.backDistance, false);
+            if (leg.foreHeight)
+                out += "; height " + Metres(*leg.foreHeight, true);
+            if (leg.backHeight)
+                out += ", back " + Metres(*leg.backHeight, true);
+            out += " (line " + std::to_string(leg.foreLine) +
+                   (leg.backLine ? ", back line " + std::to_string(*leg.backLine) : "") + ")\n";
+        }
+        if (const auto& c = traverse.closure) {
+            out += "    n " + std::to_string(c->legs) + ", [S] " + Metres(c->length, false) +
+                   ", fx " + Metres(c->fx, true) + ", fy " + Metres(c->fy, true);
+            if (c->fh)
+                out += ", fh " + Metres(*c->fh, true);
+            out += ", fs " + Metres(c->fs, false) + ", " +
+                   (c->ratio ? "1:" + std::to_string(*c->ratio) : std::string("no misclosure"));
+            out += c->ratioMarked ? "  beyond tolerance\n" : "\n";
+            if (c->angular) {
+                out += "    fβ " + Signed(*c->angular, 1) + "\" on ";
+                Shown(out, *c->direction);
+                out += ", limit " + Fixed(*c->angularLimit, 1) + "\"";
+                out += c->angularMarked ? "  beyond tolerance\n" : "\n";
+            }
+        }
+        m_out.Spill();
+    }
+
+    void WriteOrientation(const survey::OrientationCheck& check) override {
+        std::string& out = m_out.Buffer();
+        out += "  Orientation of ";
+        Shown(out, check.station);
+        out += " (line " + std::to_string(check.line) + ")" +
+               (check.kind == survey::OrientationCheck::Kind::AzimuthAndBacksight
+                    ? ": its azimuth and its backsight "
+                    : ": its two backsights, the second ");
+        Shown(out, check.backsight);
+        out += " (line " + std::to_string(check.backsightLine) + ") " + Signed(check.angle, 1) +
+               "\" apart, " + Metres(std::abs(check.offset), false) + " at " +
+               Metres(check.distance, false);
+        out += check.marked ? "  beyond tolerance\n" : "\n";
+        m_out.Spill();
+    }
+
+    void WritePair(const survey::Pair& pair) override {
+        std::string& out = m_out.Buffer();
+        if (!m_pairs) {
+            out += "  Points with two positions\n";
+            m_pairs = true;
+        }
+        out += "    ";
+        Shown(out, pair.name);
+        out += ": ";
+        Source(out, pair.first);
+        out += " against ";
+        Source(out, pair.second);
+        out += ": ΔN " + Metres(pair.dx, true) + ", ΔE " + Metres(pair.dy, true);
+        if (pair.dz)
+            out += ", ΔH " + Metres(*pair.dz, true);
+        out += ", " + Metres(pair.distance, false) + " apart";
+        if (pair.distanceDifference && pair.directionDifference)
+            out += "; from its station, distance " + Metres(*pair.distanceDifference, true) +
+                   ", direction " + Signed(*pair.directionDifference, 1) + "\"";
+        out += pair.marked ? "  beyond tolerance\n" : "\n";
+        m_out.Spill();
+    }
+
     void EndFile(const FileSummary& file) override {
+        m_pairs = false;
         std::string& out = m_out.Buffer();
         for (const std::wstring& message : file.messages) {
             out += "  message: ";
@@ -128,6 +214,21 @@ public:
     }
 
 private:
+    // Metres to a tenth of a millimetre; a difference with its sign.
+    static std::string Metres(double value, bool difference) {
+        return (difference ? Signed(value, 4) : Fixed(value, 4)) + " m";
+    }
+    static void Shown(std::string& out, const std::string& utf8) { AppendShown(out, Wide(utf8)); }
+    static void Source(std::string& out, const survey::Source& source) {
+        if (source.origin == survey::Source::Origin::Given) {
+            out += "given (line " + std::to_string(source.line) + ")";
+            return;
+        }
+        out += "from ";
+        Shown(out, source.station);
+        out += " (line " + std::to_string(source.line) + ")";
+    }
+
     void WriteRecord(const Entry& record) {
         TextBuilder& out = m_text;
         if (record.kind == EntryKind::Station)
@@ -183,12 +284,14 @@ private:
     const Labels m_labels;
     TextBuilder m_text; // the entry being written
     bool m_inStation = false;
+    bool m_pairs = false; // the file's pairs have their heading
 };
 
 } // namespace
 
 std::unique_ptr<ReportWriter> NewTextReport(const FormatContext& context) {
-    return std::make_unique<TextReport>(context.out, context.settings);
+    return NewSurveyStage(std::make_unique<TextReport>(context.out, context.settings),
+                          context.ChecksOnly());
 }
 
 } // namespace mv72::host

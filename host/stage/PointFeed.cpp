@@ -37,8 +37,9 @@ bool Near(const points::Position& place) {
 
 } // namespace
 
-PointFeed::PointFeed(survey::VerticalAngles vertical, WarningLines* warnings, Texts texts)
-    : m_solver(vertical), m_warnings(warnings), m_texts(texts) {}
+PointFeed::PointFeed(survey::VerticalAngles vertical, WarningLines* warnings, Texts texts,
+                     const survey::Tolerances& tolerances)
+    : m_solver(vertical, tolerances), m_warnings(warnings), m_texts(texts) {}
 
 void PointFeed::BeginFile() {
     m_solver.BeginFile();
@@ -58,6 +59,7 @@ void PointFeed::TakeTexts(const Entry& entry) {
 
 bool PointFeed::Own(const Entry& entry) {
     m_point.line = entry.line;
+    m_point.carried = false;
     m_point.name.clear();
     AppendUtf8(m_point.name, entry.name.View());
     const std::optional<double> x = Value(entry, Field::X), y = Value(entry, Field::Y),
@@ -87,8 +89,8 @@ bool PointFeed::Own(const Entry& entry) {
     return true;
 }
 
-bool PointFeed::Computed(const Entry& entry) {
-    const survey::Outcome outcome = m_solver.Observation(
+survey::Outcome PointFeed::Solve(const Entry& entry) {
+    survey::Outcome outcome = m_solver.Observation(
         {entry.line, m_point.name, Value(entry, Field::TargetHeight),
          Value(entry, Field::HorizontalAngle), Value(entry, Field::VerticalAngle),
          Value(entry, Field::SlopeDistance), Value(entry, Field::HorizontalDistance),
@@ -96,12 +98,33 @@ bool PointFeed::Computed(const Entry& entry) {
          Value(entry, Field::Z)});
     if (outcome.warning)
         Warn(FieldBookWarningKind::NotOriented, outcome.warning->line, outcome.warning->text);
-    if (!outcome.point)
-        return false;
+    return outcome;
+}
+
+bool PointFeed::Carried(const survey::Computed& station) {
+    m_point.line = station.line;
+    m_point.name = station.name;
+    m_point.kind = points::Kind::Station;
+    m_point.carried = true;
+    m_point.place = station.point;
+    m_point.station = station.name;
+    m_point.sightFrom.reset();
+    m_point.code.reset();
+    m_point.note.reset();
+    m_point.date.reset();
+    m_stationPlace = station.point;
+    return true;
+}
+
+bool PointFeed::Computed(const Entry& entry, const survey::Computed& computed) {
+    m_point.line = entry.line;
+    m_point.name.clear();
+    AppendUtf8(m_point.name, entry.name.View());
     m_point.kind = points::Kind::Computed;
-    m_point.place = outcome.point->point;
-    m_point.station = outcome.point->station;
-    m_point.sightFrom = outcome.point->from;
+    m_point.carried = false;
+    m_point.place = computed.point;
+    m_point.station = computed.station;
+    m_point.sightFrom = computed.from;
     TakeTexts(entry);
     return true;
 }

@@ -10,7 +10,7 @@
 #include "model/Entry.h"
 #include "points/Point.h"
 #include "notices/WarningLines.h"
-#include "survey/Survey.h"
+#include "survey/Solver.h"
 
 #include <string>
 
@@ -25,25 +25,39 @@ public:
     // shows fewer is spared their encoding.
     enum class Texts { None, Code, All };
     // Warnings go to `warnings` when given.
-    PointFeed(survey::VerticalAngles vertical, WarningLines* warnings, Texts texts = Texts::All);
+    PointFeed(survey::VerticalAngles vertical, WarningLines* warnings, Texts texts = Texts::All,
+              const survey::Tolerances& tolerances = {});
 
     void BeginFile();
     // Calls `use` with each point the entry gives, in order: a station's own place, a point the
     // field book gave coordinates for, then the point computed from an observation.
+    // A station without X and Y that a traverse places comes on its backsight, before the
+    // point computed from it.
     template <class Use> void Take(const Entry& entry, Use&& use) {
         if (!entry.IsRecord())
             return;
         if (Own(entry) && Kept())
             use(static_cast<const points::Point&>(m_point));
-        if (entry.kind == EntryKind::Observation && Computed(entry) && Kept())
+        if (entry.kind != EntryKind::Observation)
+            return;
+        const survey::Outcome outcome = Solve(entry);
+        if (outcome.station && Carried(*outcome.station) && Kept())
+            use(static_cast<const points::Point&>(m_point));
+        if (outcome.point && Computed(entry, *outcome.point) && Kept())
             use(static_cast<const points::Point&>(m_point));
     }
+    // The file's checks, at its end.
+    survey::FileChecks EndFile() { return m_solver.EndFile(); }
 
 private:
     // Fills m_point with the entry's own point; false when it has none.
     bool Own(const Entry& entry);
-    // Fills m_point with the point computed from the observation; false when there is none.
-    bool Computed(const Entry& entry);
+    // The observation to the solver, and its warning on.
+    survey::Outcome Solve(const Entry& entry);
+    // Fills m_point with the station the traverse placed, or the point computed from the
+    // observation.
+    bool Carried(const survey::Computed& station);
+    bool Computed(const Entry& entry, const survey::Computed& computed);
     void TakeTexts(const Entry& entry);
     // Whether m_point lies within kFarthest; a warning says why not. A sight line from a place
     // beyond it is dropped.

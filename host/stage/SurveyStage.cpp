@@ -1,7 +1,9 @@
 #include "stage/SurveyStage.h"
 
 #include "kit/Text.h"
+#include "stage/CheckWarnings.h"
 #include "stage/PointFeed.h"
+#include "wording/Wording.h"
 
 namespace mv72::host {
 
@@ -23,7 +25,9 @@ class SurveyStage final : public ReportWriter {
 public:
     SurveyStage(std::unique_ptr<SurveyWriter> format, const StageOptions& options)
         : m_format(std::move(format)),
-          m_feed(options.vertical, options.warnings, FeedTexts(m_format->Texts())) {}
+          m_feed(options.vertical, options.pointWarnings ? options.warnings : nullptr,
+                 FeedTexts(m_format->Texts()), options.tolerances),
+          m_tolerances(options.tolerances), m_warnings(options.warnings) {}
 
     bool ReadsConversionTexts() const override { return m_format->ReadsConversionTexts(); }
 
@@ -38,12 +42,45 @@ public:
     }
 
     void WriteWarning(const FieldBookWarning& warning) override { m_format->WriteWarning(warning); }
-    void EndFile(const FileSummary& file) override { m_format->EndFile(file); }
+    // The checks go to the format, and those beyond their tolerances to standard error.
+    void EndFile(const FileSummary& file) override {
+        const survey::FileChecks checks = m_feed.EndFile();
+        for (const survey::Traverse& traverse : checks.traverses) {
+            if (traverse.Marked())
+                Warn(FieldBookWarningKind::Misclosure, traverse.closure->line,
+                     TraverseWarning(traverse, m_tolerances));
+            m_format->WriteTraverse(traverse);
+        }
+        for (const survey::OrientationCheck& check : checks.orientations) {
+            if (check.marked)
+                Warn(FieldBookWarningKind::Orientation, check.line,
+                     OrientationWarning(check, m_tolerances));
+            m_format->WriteOrientation(check);
+        }
+        for (const survey::Pair& pair : checks.pairs) {
+            if (pair.marked)
+                Warn(FieldBookWarningKind::Check, pair.second.line,
+                     PairWarning(pair, m_tolerances));
+            m_format->WritePair(pair);
+        }
+        m_format->EndFile(file);
+    }
     void End() override { m_format->End(); }
 
 private:
+    void Warn(FieldBookWarningKind kind, int line, const std::string& text) {
+        if (!m_warnings)
+            return;
+        FieldBookWarning warning{kind, std::uint64_t(line), 0, {}};
+        // Names from the field book, shown so that none can change a terminal.
+        AppendShown(warning.message, Wide(text));
+        m_warnings->Warn(warning);
+    }
+
     std::unique_ptr<SurveyWriter> m_format;
     PointFeed m_feed;
+    survey::Tolerances m_tolerances;
+    WarningLines* m_warnings;
 };
 
 } // namespace

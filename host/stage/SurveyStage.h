@@ -18,6 +18,9 @@ struct StageOptions {
     survey::VerticalAngles vertical = survey::VerticalAngles::Zenith;
     survey::Tolerances tolerances{};
     WarningLines* warnings = nullptr; // where warnings go, when given
+    // Whether the points' own warnings (a station not oriented, a point out of reach) go there
+    // too, or only the checks beyond their tolerances: a format that shows no points has none.
+    bool pointWarnings = true;
 };
 
 std::unique_ptr<ReportWriter> NewSurveyStage(std::unique_ptr<SurveyWriter> format,

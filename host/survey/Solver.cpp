@@ -1,11 +1,15 @@
-#include "survey/Survey.h"
+#include "survey/Solver.h"
 
 #include "survey/Degrees.h"
 
 #include <cmath>
+#include <limits>
 
 namespace mv72::host::survey {
 namespace {
+
+constexpr std::uint32_t kNoStation = std::numeric_limits<std::uint32_t>::max();
+constexpr double kRadiansPerSecond = 3.14159265358979323846 / 648000.0;
 
 // Degrees in [0, 360).
 double Normalised(double degrees) {
@@ -17,42 +21,77 @@ double AzimuthBetween(const Position& from, const Position& to) {
     return Atan2Degrees(to.y - from.y, to.x - from.x);
 }
 
+double DistanceBetween(const Position& from, const Position& to) {
+    return std::hypot(to.x - from.x, to.y - from.y);
+}
+
+// Within a micrometre: a backsight there gives no direction.
+bool SamePlace(const Position& a, const Position& b) {
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    return dx * dx + dy * dy < 1e-12;
+}
+
+std::optional<double> HeightBetween(const Position& from, const Position& to) {
+    if (!from.z || !to.z)
+        return std::nullopt;
+    return *to.z - *from.z;
+}
+
 } // namespace
 
 void Solver::BeginFile() {
-    known_.clear();
+    book_.Clear();
     setup_.reset();
+    chain_.reset();
+    chains_.clear();
+    orientations_.clear();
 }
 
 void Solver::Station(const survey::Station& station) {
-    setup_.emplace(Setup{});
+    std::optional<Before> before;
+    if (setup_ && setup_->orientation && setup_->place) {
+        const survey::Station& record = setup_->record;
+        before = Before{record.name, record.line, setup_->index, *setup_->place, {}};
+        if (record.x && record.y)
+            before->recorded = Position{*record.x, *record.y, record.z};
+    }
+    setup_.emplace();
     Setup& setup = *setup_;
     setup.record = station;
-    if (!station.x || !station.y) {
-        setup.decided = true;
-        setup.reason = "having no coordinates X and Y";
-        return;
-    }
-    known_[station.name] = Position{*station.x, *station.y, station.z};
-    if (station.azimuth) {
-        setup.orientation = Normalised(*station.azimuth);
-        setup.decided = true;
-    }
+    setup.index = book_.AddStation(station.name);
+    if (station.x && station.y)
+        book_.Given(station.name, station.line, setup.index,
+                    Position{*station.x, *station.y, station.z});
+    if (before && (setup.carried = book_.ComputedFrom(station.name, before->index)))
+        setup.before = std::move(before);
+    else
+        EndChain();
 }
 
 Outcome Solver::Observation(const Sighting& sighting) {
     if (sighting.x && sighting.y) {
         // Measured, not computed: from here on it can serve as a backsight.
-        known_[sighting.name] = Position{*sighting.x, *sighting.y, sighting.z};
+        book_.Given(sighting.name, sighting.line, setup_ ? setup_->index : kNoStation,
+                    Position{*sighting.x, *sighting.y, sighting.z});
         return {};
     }
     if (!setup_ || !sighting.horizontalAngle)
         return {};
     Setup& setup = *setup_;
-    if (!setup.decided)
-        Decide(setup, sighting);
-
+    ++setup.readings;
     Outcome outcome;
+    if (!setup.decided) {
+        Decide(setup, sighting, outcome);
+    } else if (setup.readings == 2 && !setup.backsight.empty() &&
+               sighting.name != setup.backsight) {
+        // A second backsight to a known point orients the station a second way.
+        const Position* known = book_.Given(sighting.name);
+        if (known && !SamePlace(*setup.place, *known))
+            CheckOrientation(
+                setup, OrientationCheck::Kind::TwoBacksights, sighting, *known, *setup.orientation,
+                Normalised(AzimuthBetween(*setup.place, *known) - *sighting.horizontalAngle));
+    }
+
     if (!setup.orientation) {
         if (!setup.warned) {
             setup.warned = true;
@@ -65,38 +104,205 @@ Outcome Solver::Observation(const Sighting& sighting) {
     const auto distance = HorizontalDistance(sighting);
     if (!distance)
         return outcome;
+    const Position& at = *setup.place;
     const SineCosine azimuth = SinCosDegrees(*setup.orientation + *sighting.horizontalAngle);
     Computed computed;
     computed.line = sighting.line;
     computed.name = sighting.name;
     computed.station = setup.record.name;
-    computed.from = Position{*setup.record.x, *setup.record.y, setup.record.z};
-    computed.point.x = *setup.record.x + *distance * azimuth.cos;
-    computed.point.y = *setup.record.y + *distance * azimuth.sin;
-    computed.point.z = Height(setup, sighting);
-    outcome.point = computed;
+    computed.from = at;
+    computed.point.x = at.x + *distance * azimuth.cos;
+    computed.point.y = at.y + *distance * azimuth.sin;
+    computed.horizontalDistance = *distance;
+    const std::optional<double> difference = HeightDifference(sighting);
+    if (difference) {
+        const double instrument = setup.record.instrumentHeight.value_or(0);
+        const double target = sighting.targetHeight.value_or(0);
+        computed.heightStep = instrument + *difference - target;
+        // Summed from the station's height in this order on every build.
+        if (at.z)
+            computed.point.z = *at.z + instrument + *difference - target;
+    }
+    book_.Computed(sighting.name, sighting.line, setup.index, computed.point, at);
+    if (setup.chained && setup.readings == 1) {
+        // The backsight of a traverse's station: its leg measured the other way.
+        Leg& leg = chain_->legs.back();
+        leg.backLine = sighting.line;
+        leg.backDistance = *distance;
+        if (computed.heightStep)
+            leg.backHeight = -*computed.heightStep;
+    }
+    outcome.point = std::move(computed);
     return outcome;
 }
 
-void Solver::Decide(Setup& setup, const Sighting& sighting) {
+void Solver::Decide(Setup& setup, const Sighting& sighting, Outcome& outcome) {
     setup.decided = true;
+    if (setup.before && sighting.name == setup.before->name && Chain(setup, sighting, outcome))
+        return;
+    EndChain();
+    const survey::Station& record = setup.record;
+    if (!record.x || !record.y) {
+        setup.reason = "having no coordinates X and Y";
+        return;
+    }
+    const Position place{*record.x, *record.y, record.z};
+    setup.place = place;
+    const Position* known = book_.Given(sighting.name);
+    const bool usable = known && !SamePlace(place, *known);
+    if (record.azimuth) {
+        setup.orientation = Normalised(*record.azimuth);
+        if (usable)
+            CheckOrientation(setup, OrientationCheck::Kind::AzimuthAndBacksight, sighting, *known,
+                             *setup.orientation,
+                             Normalised(AzimuthBetween(place, *known) - *sighting.horizontalAngle));
+        return;
+    }
     const std::string first = "its first observation \"" + sighting.name + "\" (line " +
                               std::to_string(sighting.line) + ")";
-    const auto known = known_.find(sighting.name);
-    if (known == known_.end()) {
+    if (!known) {
         setup.reason = "having no azimuth, and " + first +
                        " going to no point whose coordinates the file gave before";
         return;
     }
-    const Position station{*setup.record.x, *setup.record.y, {}};
-    // A backsight within a micrometre of the station gives no direction.
-    const double dx = known->second.x - station.x, dy = known->second.y - station.y;
-    if (dx * dx + dy * dy < 1e-12) {
+    if (!usable) {
         setup.reason = "having no azimuth, and " + first + " going to the station's own place";
         return;
     }
-    setup.orientation =
-        Normalised(AzimuthBetween(station, known->second) - *sighting.horizontalAngle);
+    setup.orientation = Normalised(AzimuthBetween(place, *known) - *sighting.horizontalAngle);
+    setup.backsight = sighting.name;
+}
+
+bool Solver::Chain(Setup& setup, const Sighting& sighting, Outcome& outcome) {
+    const Before& before = *setup.before;
+    Position place = setup.carried->source.place;
+    if (!place.z)
+        place.z = setup.record.z;
+    if (SamePlace(place, before.place))
+        return false;
+    const survey::Station& record = setup.record;
+    setup.place = place;
+    setup.chained = true;
+    setup.orientation = Normalised(AzimuthBetween(place, before.place) - *sighting.horizontalAngle);
+    if (record.azimuth)
+        CheckOrientation(setup, OrientationCheck::Kind::AzimuthAndBacksight, sighting, before.place,
+                         Normalised(*record.azimuth), *setup.orientation);
+
+    if (!chain_ || chainLast_ != before.index) {
+        EndChain();
+        chain_.emplace();
+        chain_->stations.push_back({before.name, before.line, before.place, before.recorded});
+    }
+    Leg leg;
+    leg.from = before.name;
+    leg.to = record.name;
+    leg.foreLine = setup.carried->source.line;
+    leg.foreDistance = DistanceBetween(before.place, place);
+    leg.foreHeight = HeightBetween(before.place, setup.carried->source.place);
+    chain_->legs.push_back(std::move(leg));
+    std::optional<Position> recorded;
+    if (record.x && record.y)
+        recorded = Position{*record.x, *record.y, record.z};
+    chain_->stations.push_back({record.name, record.line, place, recorded});
+    chainLast_ = setup.index;
+
+    if (!recorded) {
+        Computed station;
+        station.line = record.line;
+        station.name = record.name;
+        station.station = record.name;
+        station.point = place;
+        station.from = before.place;
+        station.horizontalDistance = chain_->legs.back().foreDistance;
+        station.heightStep = chain_->legs.back().foreHeight;
+        outcome.station = std::move(station);
+    }
+    return true;
+}
+
+void Solver::CheckOrientation(Setup& setup, OrientationCheck::Kind kind, const Sighting& sighting,
+                              const Position& known, double first, double second) {
+    OrientationCheck check;
+    check.kind = kind;
+    check.station = setup.record.name;
+    check.line = setup.record.line;
+    check.backsight = sighting.name;
+    check.backsightLine = sighting.line;
+    check.angle = SecondsBetween(second - first);
+    check.distance = DistanceBetween(*setup.place, known);
+    check.offset = check.angle * kRadiansPerSecond * check.distance;
+    check.marked = std::fabs(check.offset) > tolerances_.horizontal;
+    orientations_.push_back(std::move(check));
+}
+
+void Solver::EndChain() {
+    if (chain_)
+        chains_.emplace_back(std::move(*chain_), chainLast_);
+    chain_.reset();
+}
+
+void Solver::Close(Traverse& traverse, std::uint32_t last) const {
+    const std::string& first = traverse.stations.front().name;
+    const auto found = book_.FirstComputedWithGiven(last, [&](const std::string& name) {
+        if (name == first)
+            return true;
+        for (const Traverse::Station& station : traverse.stations)
+            if (station.name == name)
+                return false;
+        return true;
+    });
+    if (!found)
+        return;
+    const auto& [name, computed] = *found;
+    const std::optional<Source> given = book_.FirstGiven(name);
+    const Traverse::Station& end = traverse.stations.back();
+
+    Leg closing;
+    closing.from = end.name;
+    closing.to = name;
+    closing.foreLine = computed.source.line;
+    closing.foreDistance = DistanceBetween(end.carried, computed.source.place);
+    closing.foreHeight = HeightBetween(end.carried, computed.source.place);
+    traverse.legs.push_back(std::move(closing));
+
+    Traverse::Closure c;
+    c.point = name;
+    c.line = computed.source.line;
+    c.givenLine = given->line;
+    c.loop = name == first;
+    c.legs = int(traverse.legs.size());
+    for (const Leg& leg : traverse.legs)
+        c.length += leg.foreDistance;
+    c.fx = computed.source.place.x - given->place.x;
+    c.fy = computed.source.place.y - given->place.y;
+    c.fh = HeightBetween(given->place, computed.source.place);
+    c.fs = std::hypot(c.fx, c.fy);
+    const double ratio = c.fs > 0 ? c.length / c.fs : 0;
+    if (c.fs > 0 && ratio < 1e18)
+        c.ratio = std::uint64_t(std::floor(ratio));
+    c.ratioMarked = c.ratio && double(*c.ratio) < tolerances_.ratio;
+    // Ending on a known direction: the last station's given place, sighting a given point.
+    if (end.recorded && !SamePlace(*end.recorded, given->place)) {
+        c.angular = SecondsBetween(AzimuthBetween(end.carried, computed.source.place) -
+                                   AzimuthBetween(*end.recorded, given->place));
+        c.direction = name;
+        c.angularLimit = tolerances_.angle * std::sqrt(double(c.legs));
+        c.angularMarked = std::fabs(*c.angular) > *c.angularLimit;
+    }
+    traverse.closure = std::move(c);
+}
+
+FileChecks Solver::EndFile() {
+    EndChain();
+    FileChecks checks;
+    for (auto& [traverse, last] : chains_) {
+        Close(traverse, last);
+        checks.traverses.push_back(std::move(traverse));
+    }
+    checks.orientations = std::move(orientations_);
+    checks.pairs = book_.Pairs(tolerances_);
+    BeginFile();
+    return checks;
 }
 
 std::optional<double> Solver::Zenith(const Sighting& sighting) const {
@@ -114,17 +320,13 @@ std::optional<double> Solver::HorizontalDistance(const Sighting& sighting) const
     return *sighting.slopeDistance * SinCosDegrees(*zenith).sin;
 }
 
-std::optional<double> Solver::Height(const Setup& setup, const Sighting& sighting) const {
-    if (!setup.record.z)
-        return std::nullopt;
-    std::optional<double> difference = sighting.heightDifference;
+std::optional<double> Solver::HeightDifference(const Sighting& sighting) const {
+    if (sighting.heightDifference)
+        return sighting.heightDifference;
     const auto zenith = Zenith(sighting);
-    if (!difference && sighting.slopeDistance && zenith)
-        difference = *sighting.slopeDistance * SinCosDegrees(*zenith).cos;
-    if (!difference)
+    if (!sighting.slopeDistance || !zenith)
         return std::nullopt;
-    return *setup.record.z + setup.record.instrumentHeight.value_or(0) + *difference -
-           sighting.targetHeight.value_or(0);
+    return *sighting.slopeDistance * SinCosDegrees(*zenith).cos;
 }
 
 } // namespace mv72::host::survey

@@ -10,20 +10,20 @@
 // when both are there. A station that is not oriented, or has no X and Y, computes nothing,
 // and its first observation that needed it brings one warning saying why.
 //
+// Stations that form a chain (each observed from the one before and backsighting it first)
+// are a traverse: each takes the place the one before computed for it, and its orientation
+// from its backsight to that place, whether or not its record has X and Y (survey/Solver.h).
+//
 // A point lies at the horizontal distance (the recorded one, else slope distance x sin(zenith))
 // along azimuth orientation + reading. Its height is Z(station) + instrument height + dh -
 // target height, dh being the recorded height difference or slope distance x cos(zenith); a
 // missing instrument or target height counts as 0, a station without Z gives no heights. No
 // correction for the earth's curvature or refraction is made. The backsight itself is computed
 // too, as a check on it; a point seen from two stations gives two results, nothing is averaged.
-//
-// Memory: the known points of the current file (stations with X and Y, coordinate
-// observations), by name; nothing per observation.
 #pragma once
 
 #include <optional>
 #include <string>
-#include <unordered_map>
 
 namespace mv72::host::survey {
 
@@ -35,6 +35,11 @@ enum class VerticalAngles { Zenith, Elevation };
 inline double ZenithAngle(VerticalAngles vertical, double angle) {
     return vertical == VerticalAngles::Zenith ? angle : 90.0 - angle;
 }
+
+struct Position {
+    double x = 0, y = 0;
+    std::optional<double> z;
+};
 
 struct Station {
     int line = 0; // 1-based, named in warnings
@@ -51,18 +56,15 @@ struct Sighting {
     std::optional<double> x, y, z; // a coordinate observation: a known point from here on
 };
 
-struct Position {
-    double x = 0, y = 0;
-    std::optional<double> z;
-};
-
 // A point computed from a station's observation.
 struct Computed {
     int line = 0; // the observation's
     std::string name;
     std::string station;
     Position point;
-    Position from; // the station, for a sight line
+    Position from;                    // the station, for a sight line
+    double horizontalDistance = 0;    // the one used
+    std::optional<double> heightStep; // the point's height minus the station's
 };
 
 // Why a station's observations get no coordinates.
@@ -70,40 +72,6 @@ struct Warning {
     int line = 0; // the station's
     std::string station;
     std::string text;
-};
-
-struct Outcome {
-    std::optional<Computed> point;
-    std::optional<Warning> warning; // once per station, on its first observation that needed it
-};
-
-class Solver {
-public:
-    explicit Solver(VerticalAngles vertical = VerticalAngles::Zenith) : vertical_(vertical) {}
-
-    // Forgets the known points and the station: each field book stands alone.
-    void BeginFile();
-    void Station(const survey::Station& station);
-    Outcome Observation(const Sighting& sighting);
-
-private:
-    struct Setup {
-        survey::Station record;
-        std::optional<double> orientation; // the azimuth of the circle's zero
-        bool decided = false;              // oriented, or known that it cannot be
-        std::string reason;                // why it is not oriented
-        bool warned = false;
-    };
-
-    // Orients the station on its first observation with a horizontal angle, when it can.
-    void Decide(Setup& setup, const Sighting& sighting);
-    std::optional<double> HorizontalDistance(const Sighting& sighting) const;
-    std::optional<double> Height(const Setup& setup, const Sighting& sighting) const;
-    std::optional<double> Zenith(const Sighting& sighting) const;
-
-    VerticalAngles vertical_;
-    std::unordered_map<std::string, Position> known_;
-    std::optional<Setup> setup_;
 };
 
 } // namespace mv72::host::survey

@@ -1,6 +1,6 @@
 // Coordinates of observed points against cases computed by hand, the warnings for stations
 // that cannot be oriented, and a closed traverse whose closing point is known.
-#include "survey/Survey.h"
+#include "survey/Solver.h"
 
 #include <gtest/gtest.h>
 
