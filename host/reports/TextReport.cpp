@@ -152,6 +152,8 @@ public:
                 out += ", limit " + Fixed(*c->angularLimit, 1) + "\"";
                 out += c->angularMarked ? "  beyond tolerance\n" : "\n";
             }
+            out += "    unadjusted: on the plane of the field book's coordinates, the misclosure "
+                   "not distributed\n";
         }
         m_out.Spill();
     }

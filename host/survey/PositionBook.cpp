@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace mv72::host::survey {
 
@@ -41,137 +42,208 @@ Pair Compare(std::string name, const Source& first, const Source& second, const 
     return pair;
 }
 
+namespace {
+
+constexpr double kNoHeight = std::numeric_limits<double>::quiet_NaN();
+constexpr std::uint64_t kEmptySlot = ~std::uint64_t(0);
+
+std::uint32_t HashOf(std::string_view name) {
+    // FNV-1a: short names, few bytes each.
+    std::uint32_t hash = 2166136261u;
+    for (const char c : name)
+        hash = (hash ^ std::uint8_t(c)) * 16777619u;
+    return hash;
+}
+
+} // namespace
+
 void PositionBook::Clear() {
+    m_positions.clear();
     m_names.clear();
+    m_text.clear();
+    m_slots.clear();
     m_stations.clear();
 }
 
 std::uint32_t PositionBook::AddStation(const std::string& name) {
-    m_stations.push_back(name);
+    m_stations.push_back(StationEntry{name, {}, kNone, kNone});
     return std::uint32_t(m_stations.size() - 1);
 }
 
-void PositionBook::Add(const std::string& name, const Stored& stored) {
-    const auto [at, added] = m_names.try_emplace(name);
-    if (added) {
-        at->second.first = stored;
-        at->second.order = std::uint32_t(m_names.size() - 1);
-    } else {
-        at->second.more.push_back(stored);
+std::string_view PositionBook::NameOf(std::uint32_t name) const {
+    const Named& named = m_names[name];
+    return std::string_view(m_text).substr(named.offset, named.length);
+}
+
+std::uint32_t PositionBook::Find(std::string_view name) const {
+    if (m_slots.empty())
+        return kNone;
+    const std::uint32_t hash = HashOf(name);
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+        const std::uint64_t slot = m_slots[at];
+        if (slot == kEmptySlot)
+            return kNone;
+        const std::uint32_t index = std::uint32_t(slot);
+        if (std::uint32_t(slot >> 32) == hash && NameOf(index) == name)
+            return index;
     }
 }
 
-void PositionBook::Given(const std::string& name, int line, std::uint32_t station,
+void PositionBook::Place(std::vector<std::uint64_t>& slots, std::uint32_t hash,
+                         std::uint32_t index) {
+    const std::size_t mask = slots.size() - 1;
+    std::size_t at = hash & mask;
+    while (slots[at] != kEmptySlot)
+        at = (at + 1) & mask;
+    slots[at] = std::uint64_t(hash) << 32 | index;
+}
+
+void PositionBook::Grow() {
+    std::vector<std::uint64_t> slots(m_slots.empty() ? 4096 : m_slots.size() * 2, kEmptySlot);
+    for (const std::uint64_t slot : m_slots)
+        if (slot != kEmptySlot)
+            Place(slots, std::uint32_t(slot >> 32), std::uint32_t(slot));
+    m_slots.swap(slots);
+}
+
+void PositionBook::Add(std::string_view name, Stored stored) {
+    std::uint32_t index = Find(name);
+    if (index == kNone) {
+        // At most half the slots taken, so that probes stay short.
+        if ((m_names.size() + 1) * 2 > m_slots.size())
+            Grow();
+        index = m_names.size();
+        m_names.push_back(
+            Named{std::uint32_t(m_text.size()), std::uint32_t(name.size()), kNone, kNone});
+        m_text.append(name);
+        Place(m_slots, HashOf(name), index);
+    }
+    stored.name = index;
+    const std::uint32_t position = std::uint32_t(m_positions.size());
+    m_positions.push_back(stored);
+    Named& named = m_names[index];
+    if (named.last == kNone)
+        named.first = position;
+    else
+        m_positions[named.last].next = position;
+    named.last = position;
+    if (stored.station < m_stations.size()) {
+        StationEntry& station = m_stations[stored.station];
+        if (station.begin == kNone)
+            station.begin = position;
+        station.end = position + 1;
+    }
+}
+
+void PositionBook::Given(std::string_view name, int line, std::uint32_t station,
                          const Position& place) {
-    Add(name, Stored{place, place.x, place.y, line, station, true});
+    Add(name, Stored{place.x, place.y, place.z.value_or(kNoHeight), line, station, 0, kNone, true});
 }
 
-void PositionBook::Computed(const std::string& name, int line, std::uint32_t station,
+void PositionBook::Computed(std::string_view name, int line, std::uint32_t station,
                             const Position& place, const Position& from) {
-    Add(name, Stored{place, from.x, from.y, line, station, false});
+    if (station < m_stations.size())
+        m_stations[station].place = from;
+    Add(name,
+        Stored{place.x, place.y, place.z.value_or(kNoHeight), line, station, 0, kNone, false});
 }
 
-const Position* PositionBook::Given(const std::string& name) const {
-    const auto at = m_names.find(name);
-    if (at == m_names.end())
-        return nullptr;
-    const Position* last = at->second.first.given ? &at->second.first.place : nullptr;
-    for (const Stored& stored : at->second.more)
-        if (stored.given)
-            last = &stored.place;
-    return last;
+Position PositionBook::PlaceOf(const Stored& stored) const {
+    Position place{stored.x, stored.y, {}};
+    if (!std::isnan(stored.z))
+        place.z = stored.z;
+    return place;
+}
+
+Position PositionBook::FromOf(const Stored& stored) const {
+    return stored.station < m_stations.size() ? m_stations[stored.station].place : PlaceOf(stored);
 }
 
 Source PositionBook::SourceOf(const Stored& stored) const {
     Source source;
     source.origin = stored.given ? Source::Origin::Given : Source::Origin::Computed;
     source.line = stored.line;
-    source.station = stored.station < m_stations.size() ? m_stations[stored.station] : "";
-    source.place = stored.place;
+    if (stored.station < m_stations.size())
+        source.station = m_stations[stored.station].name;
+    source.place = PlaceOf(stored);
     return source;
 }
 
-std::optional<PositionBook::Found> PositionBook::ComputedFrom(const std::string& name,
-                                                              std::uint32_t station) const {
-    const auto at = m_names.find(name);
-    if (at == m_names.end())
+std::optional<Position> PositionBook::Given(std::string_view name) const {
+    const std::uint32_t index = Find(name);
+    if (index == kNone)
         return std::nullopt;
-    const Stored* last = nullptr;
-    const auto consider = [&](const Stored& stored) {
-        if (!stored.given && stored.station == station)
-            last = &stored;
-    };
-    consider(at->second.first);
-    for (const Stored& stored : at->second.more)
-        consider(stored);
-    if (!last)
-        return std::nullopt;
-    return Found{SourceOf(*last), Position{last->fromX, last->fromY, {}}};
+    std::optional<Position> last;
+    for (std::uint32_t at = m_names[index].first; at != kNone; at = m_positions[at].next)
+        if (m_positions[at].given)
+            last = PlaceOf(m_positions[at]);
+    return last;
 }
 
-std::optional<Source> PositionBook::FirstGiven(const std::string& name) const {
-    const auto at = m_names.find(name);
-    if (at == m_names.end())
+std::optional<PositionBook::Found> PositionBook::ComputedFrom(std::string_view name,
+                                                              std::uint32_t station) const {
+    const std::uint32_t index = Find(name);
+    if (index == kNone)
         return std::nullopt;
-    if (at->second.first.given)
-        return SourceOf(at->second.first);
-    for (const Stored& stored : at->second.more)
-        if (stored.given)
-            return SourceOf(stored);
+    const Stored* last = nullptr;
+    for (std::uint32_t at = m_names[index].first; at != kNone; at = m_positions[at].next)
+        if (!m_positions[at].given && m_positions[at].station == station)
+            last = &m_positions[at];
+    if (!last)
+        return std::nullopt;
+    return Found{SourceOf(*last), FromOf(*last)};
+}
+
+std::optional<Source> PositionBook::FirstGiven(std::string_view name) const {
+    const std::uint32_t index = Find(name);
+    if (index == kNone)
+        return std::nullopt;
+    for (std::uint32_t at = m_names[index].first; at != kNone; at = m_positions[at].next)
+        if (m_positions[at].given)
+            return SourceOf(m_positions[at]);
     return std::nullopt;
 }
 
 std::optional<std::pair<std::string, PositionBook::Found>>
 PositionBook::FirstComputedWithGiven(std::uint32_t station,
-                                     const std::function<bool(const std::string&)>& allowed) const {
-    std::optional<std::pair<std::string, Found>> best;
-    for (const auto& [name, named] : m_names) {
-        const Stored* computed = nullptr;
-        bool given = named.first.given;
-        const auto consider = [&](const Stored& stored) {
-            given = given || stored.given;
-            if (!stored.given && stored.station == station &&
-                (!computed || stored.line < computed->line))
-                computed = &stored;
-        };
-        consider(named.first);
-        for (const Stored& stored : named.more)
-            consider(stored);
-        if (!computed || !given || !allowed(name))
+                                     const std::function<bool(std::string_view)>& allowed) const {
+    if (station >= m_stations.size() || m_stations[station].begin == kNone)
+        return std::nullopt;
+    // A setup's positions lie together, in the order of their lines.
+    for (std::uint32_t at = m_stations[station].begin; at < m_stations[station].end; ++at) {
+        const Stored& stored = m_positions[at];
+        if (stored.given || stored.station != station || !allowed(NameOf(stored.name)))
             continue;
-        if (!best || computed->line < best->second.source.line)
-            best.emplace(
-                name, Found{SourceOf(*computed), Position{computed->fromX, computed->fromY, {}}});
+        for (std::uint32_t other = m_names[stored.name].first; other != kNone;
+             other = m_positions[other].next)
+            if (m_positions[other].given)
+                return std::pair{std::string(NameOf(stored.name)),
+                                 Found{SourceOf(stored), FromOf(stored)}};
     }
-    return best;
+    return std::nullopt;
 }
 
 std::vector<Pair> PositionBook::Pairs(const Tolerances& tolerances) const {
-    std::vector<const std::pair<const std::string, Named>*> repeated;
-    for (const auto& named : m_names)
-        if (!named.second.more.empty())
-            repeated.push_back(&named);
-    // Hash order is no order: the names in the order they came.
-    std::sort(repeated.begin(), repeated.end(),
-              [](const auto* a, const auto* b) { return a->second.order < b->second.order; });
     std::vector<Pair> pairs;
-    for (const auto* named : repeated) {
-        const Named& all = named->second;
-        const Stored* reference = all.first.given ? &all.first : nullptr;
-        for (const Stored& stored : all.more)
-            if (!reference && stored.given)
-                reference = &stored;
-        if (!reference)
-            reference = &all.first; // the first computed
-        const auto compare = [&](const Stored& stored) {
-            if (&stored == reference || stored.given)
-                return;
-            pairs.push_back(Compare(named->first, SourceOf(*reference), SourceOf(stored),
-                                    Position{stored.fromX, stored.fromY, {}}, tolerances));
-        };
-        compare(all.first);
-        for (const Stored& stored : all.more)
-            compare(stored);
+    for (std::uint32_t index = 0; index < m_names.size(); ++index) {
+        const Named& named = m_names[index];
+        if (named.first == named.last)
+            continue; // one position: nothing to compare
+        std::uint32_t reference = kNone;
+        for (std::uint32_t at = named.first; at != kNone && reference == kNone;
+             at = m_positions[at].next)
+            if (m_positions[at].given)
+                reference = at;
+        if (reference == kNone)
+            reference = named.first; // the first computed
+        for (std::uint32_t at = named.first; at != kNone; at = m_positions[at].next) {
+            const Stored& stored = m_positions[at];
+            if (at == reference || stored.given)
+                continue;
+            pairs.push_back(Compare(std::string(NameOf(index)), SourceOf(m_positions[reference]),
+                                    SourceOf(stored), FromOf(stored), tolerances));
+        }
     }
     std::stable_sort(pairs.begin(), pairs.end(),
                      [](const Pair& a, const Pair& b) { return a.second.line < b.second.line; });

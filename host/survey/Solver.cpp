@@ -85,7 +85,7 @@ Outcome Solver::Observation(const Sighting& sighting) {
     } else if (setup.readings == 2 && !setup.backsight.empty() &&
                sighting.name != setup.backsight) {
         // A second backsight to a known point orients the station a second way.
-        const Position* known = book_.Given(sighting.name);
+        const std::optional<Position> known = book_.Given(sighting.name);
         if (known && !SamePlace(*setup.place, *known))
             CheckOrientation(
                 setup, OrientationCheck::Kind::TwoBacksights, sighting, *known, *setup.orientation,
@@ -148,7 +148,7 @@ void Solver::Decide(Setup& setup, const Sighting& sighting, Outcome& outcome) {
     }
     const Position place{*record.x, *record.y, record.z};
     setup.place = place;
-    const Position* known = book_.Given(sighting.name);
+    const std::optional<Position> known = book_.Given(sighting.name);
     const bool usable = known && !SamePlace(place, *known);
     if (record.azimuth) {
         setup.orientation = Normalised(*record.azimuth);
@@ -243,7 +243,7 @@ void Solver::EndChain() {
 
 void Solver::Close(Traverse& traverse, std::uint32_t last) const {
     const std::string& first = traverse.stations.front().name;
-    const auto found = book_.FirstComputedWithGiven(last, [&](const std::string& name) {
+    const auto found = book_.FirstComputedWithGiven(last, [&](std::string_view name) {
         if (name == first)
             return true;
         for (const Traverse::Station& station : traverse.stations)
