@@ -74,7 +74,14 @@ def traverse(recorded=True, shift=(0.0, 0.0, 0.0), b_off=(0.0, 0.0)):
     return lines
 
 
-def radial(check_longer=0.0, p_turn=0.0, azimuth_off=None):
+def loop():
+    """A - B - C - D and back to A: D's last sight closes on the first station."""
+    t = TRUE
+    lines = traverse()[:12]
+    return lines + [sight(13, t["D"], "A", ZERO["D"], t["A"])]
+
+
+def radial(check_longer=0.0, p_turn=0.0, azimuth_off=None, q_turn=0.0):
     """S = A oriented on R: a check shot to the known Q, and P seen from A and from B."""
     t = TRUE
     tail = ZERO["A"] + azimuth_off / 3600.0 if azimuth_off is not None else None
@@ -83,7 +90,7 @@ def radial(check_longer=0.0, p_turn=0.0, azimuth_off=None):
         given(2, "R", t["R"]),
         given(3, "Q", t["Q"]),
         sight(4, t["A"], "R", ZERO["A"], t["R"]),
-        sight(5, t["A"], "Q", ZERO["A"], t["Q"], longer=check_longer),
+        sight(5, t["A"], "Q", ZERO["A"], t["Q"], turn=q_turn / 3600.0, longer=check_longer),
         sight(6, t["A"], "P", ZERO["A"], t["P"]),
         station(7, "B", t["B"]),
         sight(8, t["B"], "R", ZERO["B"], t["R"]),
@@ -102,6 +109,8 @@ BOOKS = {
     "check-angle-blunder": ("P read 1 degree off from B", radial(p_turn=1.0)),
     "check-azimuth-and-backsight": ("A's azimuth 120 seconds off its backsight on R",
                                     radial(azimuth_off=120.0)),
+    "check-traverse-loop": ("A-B-C-D closing on A again", loop()),
+    "check-two-backsights": ("A oriented on R, and Q read 60 seconds off", radial(q_turn=60.0)),
 }
 
 for name, (title, lines) in BOOKS.items():

@@ -127,6 +127,28 @@ def azimuth_and_backsight(book, f):
         failures.append(f"{book}: orientation {o}")
 
 
+def loop(book, f):
+    # Back on A: four legs, the last D - A, 541.655 m between the true places.
+    (t,) = f["traverses"]
+    c = t["closure"]
+    if c["point"] != "A" or not c["loop"] or c["n"] != 4 or c["marked"]:
+        failures.append(f"{book}: closure {c}")
+    near(f"{book}: [S]", c["length"], sum(LEGS[:3]) + 541.6551601341946, MM)
+    near(f"{book}: fs", c["fs"], 0.0, MM)
+    near(f"{book}: fβ", c["angular"], 0.0, SECOND)
+
+
+def two_backsights(book, f):
+    # Q read 60" more than R's orientation gives: 60" less by Q, 84.853 m away.
+    (o,) = f["orientations"]
+    near(f"{book}: orientation angle", o["angle"], -60.0, SECOND)
+    near(f"{book}: orientation offset", o["offset"], -0.024682682989768702, MM)
+    if o["marked"] or o["kind"] != "two-backsights" or o["backsight"] != "Q":
+        failures.append(f"{book}: orientation {o}")
+    check_pair(book, f["checks"], "Q", "A", False, directionDifference=60.0,
+               distanceDifference=0.0)
+
+
 # The book, its hand-computed figures, and the kinds of warning --strict must fail on.
 CASES = [
     ("check-traverse-clean", clean, set()),
@@ -136,6 +158,8 @@ CASES = [
     ("check-distance-blunder", distance_blunder, {"check"}),
     ("check-angle-blunder", angle_blunder, {"check"}),
     ("check-azimuth-and-backsight", azimuth_and_backsight, {"orientation", "check"}),
+    ("check-traverse-loop", loop, set()),
+    ("check-two-backsights", two_backsights, set()),
     ("traverse-closed", None, set()),
 ]
 
