@@ -55,7 +55,7 @@ void Solver::Station(const survey::Station& station) {
         if (record.x && record.y)
             before->recorded = Position{*record.x, *record.y, record.z};
     }
-    setup_.emplace();
+    setup_.emplace(Setup{});
     Setup& setup = *setup_;
     setup.record = station;
     setup.index = book_.AddStation(station.name);
