@@ -225,7 +225,13 @@ PositionBook::FirstComputedWithGiven(std::uint32_t station,
 }
 
 std::vector<Pair> PositionBook::Pairs(const Tolerances& tolerances) const {
-    std::vector<Pair> pairs;
+    // Which positions pair up, then sorted by the second's line: a few bytes each to move,
+    // where a pair holds three names.
+    struct Match {
+        int line;
+        std::uint32_t reference, second;
+    };
+    std::vector<Match> matches;
     for (std::uint32_t index = 0; index < m_names.size(); ++index) {
         const Named& named = m_names[index];
         if (named.first == named.last)
@@ -237,16 +243,20 @@ std::vector<Pair> PositionBook::Pairs(const Tolerances& tolerances) const {
                 reference = at;
         if (reference == kNone)
             reference = named.first; // the first computed
-        for (std::uint32_t at = named.first; at != kNone; at = m_positions[at].next) {
-            const Stored& stored = m_positions[at];
-            if (at == reference || stored.given)
-                continue;
-            pairs.push_back(Compare(std::string(NameOf(index)), SourceOf(m_positions[reference]),
-                                    SourceOf(stored), FromOf(stored), tolerances));
-        }
+        for (std::uint32_t at = named.first; at != kNone; at = m_positions[at].next)
+            if (at != reference && !m_positions[at].given)
+                matches.push_back(Match{m_positions[at].line, reference, at});
     }
-    std::stable_sort(pairs.begin(), pairs.end(),
-                     [](const Pair& a, const Pair& b) { return a.second.line < b.second.line; });
+    std::stable_sort(matches.begin(), matches.end(),
+                     [](const Match& a, const Match& b) { return a.line < b.line; });
+    std::vector<Pair> pairs;
+    pairs.reserve(matches.size());
+    for (const Match& match : matches) {
+        const Stored& second = m_positions[match.second];
+        pairs.push_back(Compare(std::string(NameOf(second.name)),
+                                SourceOf(m_positions[match.reference]), SourceOf(second),
+                                FromOf(second), tolerances));
+    }
     return pairs;
 }
 
