@@ -346,9 +346,9 @@ void SvgWriter::Finish() {
     double sx = bx + 4;
     const double sy = by + 24;
     const auto key = [&](const std::string& symbol, const std::string& text) {
-        out_ << symbol << "<text x=\"" << Unit(sx + 8) << "\" y=\"" << Unit(sy + 4)
+        out_ << symbol << "<text x=\"" << Unit(sx + 10) << "\" y=\"" << Unit(sy + 4)
              << "\" font-size=\"11\">" << text << "</text>\n";
-        sx += 8 + kLabelFont * kCharWidth * double(DrawnLength(text)) + 18;
+        sx += 10 + kLabelFont * kCharWidth * double(DrawnLength(text)) + 18;
     };
     const auto dot = [&](const char* fill) {
         return "<circle r=\"2\" cx=\"" + Unit(sx) + "\" cy=\"" + Unit(sy) + "\" fill=\"" + fill +
@@ -370,7 +370,7 @@ void SvgWriter::Finish() {
         const double metres = RoundStep(kMaxArrow * 2 / 3 / page.Scale() / exaggeration);
         const double length = metres * page.Scale() * exaggeration;
         const double start = sx - 4;
-        sx = start + length - 4;
+        sx = start + length - 6;
         key("<path class=\"residual\" d=\"M" + Unit(start) + ' ' + Unit(sy) + 'h' + Unit(length) +
                 "\" stroke=\"" + kMarkColour +
                 "\" stroke-width=\"1.5\" marker-end=\"url(#head)\"/>\n",
