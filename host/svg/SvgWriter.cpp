@@ -273,14 +273,17 @@ void SvgWriter::Finish() {
             return;
         ++marksDrawn;
         const double x = page.X(r.fromE), y = page.Y(r.fromN);
-        const double dx = (r.e - r.fromE) * page.Scale() * exaggeration,
-                     dy = (r.fromN - r.n) * page.Scale() * exaggeration;
+        // Unexaggerated, the arrow ends at the second position itself, which a difference too
+        // large for a double cannot reach.
+        const double ex =
+            exaggeration == 1 ? page.X(r.e) : x + (r.e - r.fromE) * page.Scale() * exaggeration;
+        const double ey =
+            exaggeration == 1 ? page.Y(r.n) : y + (r.fromN - r.n) * page.Scale() * exaggeration;
         out_ << "<circle r=\"4.5\" cx=\"" << Unit(page.X(r.e)) << "\" cy=\"" << Unit(page.Y(r.n))
              << "\" marker-end=\"none\"/>\n";
-        if (std::isfinite(dx) && std::isfinite(dy) && (dx != 0 || dy != 0))
-            out_ << "<path d=\"M" << Unit(x) << ' ' << Unit(y) << 'L'
-                 << Unit(exaggeration == 1 ? page.X(r.e) : x + dx) << ' '
-                 << Unit(exaggeration == 1 ? page.Y(r.n) : y + dy) << "\"/>\n";
+        if (std::isfinite(ex) && std::isfinite(ey) && (ex != x || ey != y))
+            out_ << "<path d=\"M" << Unit(x) << ' ' << Unit(y) << 'L' << Unit(ex) << ' ' << Unit(ey)
+                 << "\"/>\n";
     });
     out_ << "</g>\n";
 

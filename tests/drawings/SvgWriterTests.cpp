@@ -155,8 +155,8 @@ TEST(SvgWriter, ThinningKeepsTheFileBoundedAndTheBlunderInSight) {
     EXPECT_GT(nearest, 200);
 }
 
-// Extents up to the doubles' limits: every number on the page finite and on it, the page its
-// usual size.
+// Extents up to the doubles' limits, marked pairs across them included: every number on the
+// page finite and on it, the page its usual size.
 TEST(SvgWriter, HugeExtentsStayOnThePage) {
     const struct {
         points::Position a, b;
@@ -177,7 +177,19 @@ TEST(SvgWriter, HugeExtentsStayOnThePage) {
         points[1].sightFrom = c.a;
         points[2].name = "M";
         points[2].place = {c.a.x / 2 + c.b.x / 2, c.a.y / 2 + c.b.y / 2, {}};
-        const std::string svg = Write(points);
+        // Marked pairs across the whole extent, and one of no number, left out.
+        std::vector<survey::Pair> pairs(3);
+        pairs[0].first.place = c.a;
+        pairs[0].second.place = c.b;
+        pairs[1].first.place = points[2].place;
+        pairs[1].second.place = c.a;
+        pairs[2].first.place = {NAN, 0, {}};
+        for (auto& pair : pairs) {
+            pair.dx = pair.second.place.x - pair.first.place.x;
+            pair.dy = pair.second.place.y - pair.first.place.y;
+            pair.marked = true;
+        }
+        const std::string svg = Write(points, pairs);
         const std::string where = std::to_string(c.a.x) + " " + std::to_string(c.b.x);
         EXPECT_EQ(svg.find("nan"), std::string::npos) << where;
         EXPECT_EQ(svg.find("inf"), std::string::npos) << where;
@@ -190,6 +202,7 @@ TEST(SvgWriter, HugeExtentsStayOnThePage) {
             EXPECT_TRUE(d.x >= 0 && d.x <= width && d.y >= 0 && d.y <= height) << where;
         }
         EXPECT_NE(svg.find(">P</text>"), std::string::npos) << where;
+        EXPECT_NE(svg.find("2 marked; "), std::string::npos) << where;
     }
 }
 
