@@ -192,25 +192,25 @@ void SvgWriter::Finish() {
             for (double k = first; k <= last; ++k)
                 draw(k * step);
         };
-        std::string values;
-        out_ << "<g stroke=\"#d6dde4\" stroke-width=\"0.5\">\n<path d=\"";
+        std::string path, values;
         lines(page.E(page.Left()), page.E(page.Right()), [&](double e) {
             const std::string x = Unit(page.X(e)), value = Fixed(e, decimals);
-            out_ << 'M' << x << ' ' << Unit(page.Top()) << 'V' << Unit(page.Bottom());
+            path += 'M' + x + ' ' + Unit(page.Top()) + 'V' + Unit(page.Bottom());
             values += "<text x=\"" + x + "\" y=\"" + Unit(page.Top() - 3) + "\">" + value +
                       "</text>\n<text x=\"" + x + "\" y=\"" + Unit(page.Bottom() + 10) + "\">" +
                       value + "</text>\n";
         });
         lines(page.N(page.Bottom()), page.N(page.Top()), [&](double n) {
             const std::string y = Unit(page.Y(n)), value = Fixed(n, decimals);
-            out_ << 'M' << Unit(page.Left()) << ' ' << y << 'H' << Unit(page.Right());
+            path += 'M' + Unit(page.Left()) + ' ' + y + 'H' + Unit(page.Right());
             const std::string left = Unit(page.Left() - 3), right = Unit(page.Right() + 10);
             values += "<text x=\"" + left + "\" y=\"" + y + "\" transform=\"rotate(-90 " + left +
                       ' ' + y + ")\">" + value + "</text>\n<text x=\"" + right + "\" y=\"" + y +
                       "\" transform=\"rotate(-90 " + right + ' ' + y + ")\">" + value + "</text>\n";
         });
-        out_ << "\"/>\n</g>\n<g class=\"grid\" font-size=\"8\" fill=\"#7a8794\" "
-                "text-anchor=\"middle\">\n"
+        if (!path.empty())
+            out_ << "<path d=\"" << path << "\" stroke=\"#d6dde4\" stroke-width=\"0.5\"/>\n";
+        out_ << "<g class=\"grid\" font-size=\"8\" fill=\"#7a8794\" text-anchor=\"middle\">\n"
              << values << "</g>\n";
     }
 
