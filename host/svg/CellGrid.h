@@ -31,7 +31,31 @@ public:
         return true;
     }
 
+    // A box's cells (corners clamped to the page as in Cell): whether all are free, and taking
+    // them all. A box is judged by the cells it touches, so two boxes whose cells are apart
+    // never overlap.
+    bool Free(double left, double top, double right, double bottom) const {
+        bool free = true;
+        EachCell(left, top, right, bottom, [&](std::size_t cell) { return free = !taken_[cell]; });
+        return free;
+    }
+    void Take(double left, double top, double right, double bottom) {
+        EachCell(left, top, right, bottom, [&](std::size_t cell) { return taken_[cell] = true; });
+    }
+
 private:
+    // Visits the box's cells while `visit` returns true.
+    template <typename Visit>
+    void EachCell(double left, double top, double right, double bottom, Visit visit) const {
+        const std::size_t first = Cell(left, top), last = Cell(right, bottom);
+        const std::size_t r0 = first / columns_, c0 = first % columns_;
+        const std::size_t r1 = last / columns_, c1 = last % columns_;
+        for (std::size_t r = r0; r <= r1; ++r)
+            for (std::size_t c = c0; c <= c1; ++c)
+                if (!visit(r * columns_ + c))
+                    return;
+    }
+
     // Cells along a side: a page is some thousand units, so a side of no number, or of far
     // more, gets kMaxCells rather than an allocation it cannot have.
     static constexpr double kMaxCells = 1 << 14;

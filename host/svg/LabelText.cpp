@@ -42,4 +42,18 @@ void PutLabel(TextBuilder& out, std::string_view utf8, std::size_t limit) {
     }
 }
 
+std::size_t DrawnLength(std::string_view drawn) {
+    std::size_t count = 0;
+    bool reference = false;
+    for (const char c : drawn) {
+        if (reference) {
+            reference = c != ';';
+            continue;
+        }
+        reference = c == '&';
+        count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }
+    return count;
+}
+
 } // namespace mv72::host::svg

@@ -16,4 +16,7 @@ inline constexpr std::size_t kMaxLabel = 250;
 // after a whole character or reference so that an ellipsis (…) ends it within `limit`.
 void PutLabel(TextBuilder& out, std::string_view utf8, std::size_t limit = kMaxLabel);
 
+// Characters of a name as drawn (PutLabel's result): code points, a reference (&amp;) one.
+std::size_t DrawnLength(std::string_view drawn);
+
 } // namespace mv72::host::svg

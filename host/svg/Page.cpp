@@ -11,7 +11,7 @@ namespace {
 
 constexpr double kMargin = 40;     // around the drawing: room for names at its edges
 constexpr double kTitle = 20;      // above it
-constexpr double kLegend = 50;     // below it: scale bar and counts
+constexpr double kLegend = 76;     // below it: scale bar, symbols, counts
 constexpr double kMinSpan = 1;     // metres: a single point still gets a page
 constexpr double kMinAspect = 0.4; // the drawing's height to its width
 constexpr double kMaxAspect = 1.6;
@@ -33,6 +33,34 @@ Page::Page(double minE, double maxE, double minN, double maxN) : minE_(minE), ma
     height_ = legendTop_ + kLegend;
 }
 
+double RoundStep(double target, bool up) {
+    double power = 1;
+    while (power > 1e-20 && power > target)
+        power /= 10;
+    while (power < 1e22 && power * 10 <= target)
+        power *= 10;
+    double step = power;
+    for (const double factor : {2.0, 5.0, 10.0})
+        if (power * factor <= target)
+            step = power * factor;
+    if (up && step < target)
+        step = step == power * 5 ? power * 10 : step == power * 2 ? power * 5 : power * 2;
+    return std::min(step, 1e22);
+}
+
+double Page::Left() const {
+    return kMargin;
+}
+double Page::Right() const {
+    return kPageWidth - kMargin;
+}
+double Page::Top() const {
+    return kTitle + kMargin;
+}
+double Page::Bottom() const {
+    return legendTop_ - kMargin;
+}
+
 double Page::Width() const {
     return kPageWidth;
 }
@@ -41,18 +69,7 @@ double Page::Margin() const {
 }
 
 Page::ScaleBar Page::Bar() const {
-    const double target = (kPageWidth - 2 * kMargin) / 5 / scale_;
-    // The largest power of ten not above the target, by exact steps (from 1e-20 to 1e22) rather
-    // than the C library's logarithm, which may round otherwise on another platform.
-    double power = 1;
-    while (power > 1e-20 && power > target)
-        power /= 10;
-    while (power < 1e22 && power * 10 <= target)
-        power *= 10;
-    double metres = power;
-    for (const double step : {2.0, 5.0, 10.0})
-        if (power * step <= target)
-            metres = power * step;
+    const double metres = RoundStep((kPageWidth - 2 * kMargin) / 5 / scale_);
     const std::string label = metres >= 1000 ? Exact(metres / 1000) + " km" : Exact(metres) + " m";
     return {metres, metres * scale_, label};
 }

@@ -10,7 +10,9 @@
 namespace mv72::host::svg {
 
 struct Record {
-    enum Kind : std::uint8_t { Station, Measured, Computed };
+    // Marked: a point's two positions beyond the tolerances, the second at (e, n), the first
+    // at (fromE, fromN).
+    enum Kind : std::uint8_t { Station, Measured, Computed, Marked };
     Kind kind = Measured;
     double e = 0, n = 0; // easting, northing
     bool sight = false;  // a sight line from (fromE, fromN)

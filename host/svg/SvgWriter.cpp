@@ -10,10 +10,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <ostream>
 #include <string>
-#include <vector>
+#include <unordered_map>
+#include <utility>
 
 namespace mv72::host::svg {
 namespace {
@@ -35,11 +35,53 @@ template <typename Visit> void EachRecord(points::Scratch& scratch, Visit visit)
         visit(r);
 }
 
-struct Label {
-    double x, y;
-    std::string name; // as drawn
-    bool station;
+constexpr const char* kMarkColour = "#c2188b"; // magenta: apart from the red, blue and dark
+
+// A name's box (SvgWriter.h) and how its text is written, for each place tried around a point.
+struct Placed {
+    double left, top, right, bottom;
+    double x, baseline;
+    const char* anchor; // empty for start
 };
+Placed Place(int place, double x, double y, double width) {
+    constexpr double ascent = kLabelFont * 0.8, descent = kLabelFont * 0.2;
+    constexpr double side = 6, vertical = 7;          // clear of the dot and the station's triangle
+    const double middle = y + (ascent - descent) / 2; // the box centred on the point
+    switch (place) {
+    case 0: // right
+        return {x + side, middle - ascent, x + side + width, middle + descent, x + side, middle,
+                ""};
+    case 1: // left
+        return {x - side - width, middle - ascent, x - side, middle + descent,
+                x - side,         middle,          "end"};
+    case 2: // above
+        return {x - width / 2,
+                y - vertical - kLabelFont,
+                x + width / 2,
+                y - vertical,
+                x,
+                y - vertical - descent,
+                "middle"};
+    default: // below
+        return {x - width / 2,         y + vertical, x + width / 2, y + vertical + kLabelFont, x,
+                y + vertical + ascent, "middle"};
+    }
+}
+
+// A length of the legend's residual arrow in the unit a surveyor reads it in.
+std::string Length(double metres) {
+    return metres < 0.01 ? Exact(metres * 1000) + " mm"
+           : metres < 1  ? Exact(metres * 100) + " cm"
+                         : Exact(metres) + " m";
+}
+
+// Decimals that show every multiple of a round step.
+int Decimals(double step) {
+    int decimals = 0;
+    for (double unit = 1; unit > step * (1 + 1e-9) && decimals < kMaxFixedDecimals; unit /= 10)
+        ++decimals;
+    return decimals;
+}
 
 // A name as the plan draws it (LabelText.h).
 std::string Drawn(std::string_view name) {
@@ -87,6 +129,29 @@ void SvgWriter::Add(const points::Point& p) {
     }
     bounds_.Extend(r.e, r.n);
     (r.kind == Record::Station ? stations_ : points_) += 1;
+    names_ += !r.name.empty();
+    r.WriteTo(scratch_);
+}
+
+void SvgWriter::Mark(const survey::Pair& pair) {
+    const auto finite = [](const points::Position& p) {
+        return std::isfinite(p.x) && std::isfinite(p.y);
+    };
+    if (!finite(pair.first.place) || !finite(pair.second.place))
+        return;
+    Record r;
+    r.kind = Record::Marked;
+    r.e = pair.second.place.y;
+    r.n = pair.second.place.x;
+    r.sight = true;
+    r.fromE = pair.first.place.y;
+    r.fromN = pair.first.place.x;
+    bounds_.Extend(r.e, r.n);
+    bounds_.Extend(r.fromE, r.fromN);
+    const double residual = std::hypot(r.e - r.fromE, r.n - r.fromN);
+    if (std::isfinite(residual))
+        maxResidual_ = std::max(maxResidual_, residual);
+    ++marked_;
     r.WriteTo(scratch_);
 }
 
@@ -96,21 +161,66 @@ void SvgWriter::Finish() {
     finished_ = true;
     const Page page(bounds_.minE, bounds_.maxE, bounds_.minN, bounds_.maxN);
     const double width = page.Width(), height = page.Height();
-    out_ << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-         << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << Unit(width) << "\" height=\""
+    if (options_.standalone)
+        out_ << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    out_ << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << Unit(width) << "\" height=\""
          << Unit(height) << "\" viewBox=\"0 0 " << Unit(width) << ' ' << Unit(height)
          << "\" font-family=\"sans-serif\">\n"
          << "<title>" << Escaped(options_.title) << "</title>\n"
+         << "<defs><marker id=\"head\" viewBox=\"0 0 10 10\" refX=\"10\" refY=\"5\" "
+            "markerWidth=\"5\" markerHeight=\"5\" orient=\"auto\"><path d=\"M0 0L10 5L0 10z\" "
+            "fill=\""
+         << kMarkColour << "\"/></marker></defs>\n"
          << "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n"
          << "<text x=\"" << Unit(page.Margin()) << "\" y=\"24\" font-size=\"14\">"
          << Drawn(options_.title) << "</text>\n";
 
-    // Sight lines under everything, drawn for the points whose dot is drawn.
+    // The grid under everything: round eastings and northings 1, 2 or 5 times a power of ten
+    // apart, at most 10 lines along the drawing's longer side; none where the numbers could
+    // not tell the lines apart.
+    {
+        const double step = RoundStep(
+            std::max(page.Right() - page.Left(), page.Bottom() - page.Top()) / page.Scale() / 10,
+            true);
+        const int decimals = Decimals(step);
+        const auto lines = [&](double from, double to, auto draw) {
+            const double first = std::ceil(std::min(from, to) / step),
+                         last = std::max(from, to) / step;
+            if (!std::isfinite(first) || !std::isfinite(last) || std::abs(first) > 1e15 ||
+                std::abs(last) > 1e15 || last - first > 40)
+                return;
+            for (double k = first; k <= last; ++k)
+                draw(k * step);
+        };
+        std::string path, values;
+        lines(page.E(page.Left()), page.E(page.Right()), [&](double e) {
+            const std::string x = Unit(page.X(e)), value = Fixed(e, decimals);
+            path += 'M' + x + ' ' + Unit(page.Top()) + 'V' + Unit(page.Bottom());
+            values += "<text x=\"" + x + "\" y=\"" + Unit(page.Top() - 3) + "\">" + value +
+                      "</text>\n<text x=\"" + x + "\" y=\"" + Unit(page.Bottom() + 10) + "\">" +
+                      value + "</text>\n";
+        });
+        lines(page.N(page.Bottom()), page.N(page.Top()), [&](double n) {
+            const std::string y = Unit(page.Y(n)), value = Fixed(n, decimals);
+            path += 'M' + Unit(page.Left()) + ' ' + y + 'H' + Unit(page.Right());
+            const std::string left = Unit(page.Left() - 3), right = Unit(page.Right() + 10);
+            values += "<text x=\"" + left + "\" y=\"" + y + "\" transform=\"rotate(-90 " + left +
+                      ' ' + y + ")\">" + value + "</text>\n<text x=\"" + right + "\" y=\"" + y +
+                      "\" transform=\"rotate(-90 " + right + ' ' + y + ")\">" + value + "</text>\n";
+        });
+        if (!path.empty())
+            out_ << "<path d=\"" << path << "\" stroke=\"#d6dde4\" stroke-width=\"0.5\"/>\n";
+        out_ << "<g class=\"grid\" font-size=\"8\" fill=\"#7a8794\" text-anchor=\"middle\">\n"
+             << values << "</g>\n";
+    }
+
+    // Sight lines under the points, drawn for the points whose dot is drawn.
     CellGrid dots(width, height, kDotCell, kDotCell);
     std::size_t segments = 0;
     out_ << "<g fill=\"none\" stroke=\"#8fa3b8\" stroke-width=\"0.6\">\n";
     EachRecord(scratch_, [&](const Record& r) {
-        if (r.kind == Record::Station || !dots.Take(page.X(r.e), page.Y(r.n)) || !r.sight)
+        if (r.kind == Record::Station || r.kind == Record::Marked ||
+            !dots.Take(page.X(r.e), page.Y(r.n)) || !r.sight)
             return;
         if (segments % kSegmentsPerPath == 0)
             out_ << (segments ? "\"/>\n" : "") << "<path d=\"";
@@ -120,19 +230,14 @@ void SvgWriter::Finish() {
     });
     out_ << (segments ? "\"/>\n" : "") << "</g>\n";
 
-    // Dots, and the first point's name in each label cell.
-    CellGrid labelCells(width, height, kLabelCellWidth, kLabelCellHeight);
-    std::vector<std::optional<Label>> labels(labelCells.Size());
+    // Dots.
     dots = CellGrid(width, height, kDotCell, kDotCell);
     std::uint64_t dotsDrawn = 0;
     out_ << "<g>\n";
     EachRecord(scratch_, [&](const Record& r) {
-        if (r.kind == Record::Station)
+        if (r.kind == Record::Station || r.kind == Record::Marked)
             return;
         const double x = page.X(r.e), y = page.Y(r.n);
-        auto& label = labels[labelCells.Cell(x, y)];
-        if (!label)
-            label = Label{x, y, r.name, false};
         if (!dots.Take(x, y))
             return;
         ++dotsDrawn;
@@ -141,57 +246,145 @@ void SvgWriter::Finish() {
     });
     out_ << "</g>\n";
 
-    // Stations over the dots; their names take their cells first.
+    // Stations over the dots.
     CellGrid stationCells(width, height, kDotCell * 2, kDotCell * 2);
     std::uint64_t stationsDrawn = 0;
     out_ << "<g fill=\"#d01c1c\" stroke=\"white\" stroke-width=\"0.8\">\n";
     EachRecord(scratch_, [&](const Record& r) {
-        if (r.kind != Record::Station)
-            return;
-        const double x = page.X(r.e), y = page.Y(r.n);
-        auto& label = labels[labelCells.Cell(x, y)];
-        if (!label || !label->station)
-            label = Label{x, y, r.name, true};
-        if (!stationCells.Take(x, y))
+        if (r.kind != Record::Station || !stationCells.Take(page.X(r.e), page.Y(r.n)))
             return;
         ++stationsDrawn;
-        out_ << "<path d=\"M" << Unit(x) << ' ' << Unit(y - 6) << "l5.5 9.5h-11z\"/>\n";
+        out_ << "<path d=\"M" << Unit(page.X(r.e)) << ' ' << Unit(page.Y(r.n) - 6)
+             << "l5.5 9.5h-11z\"/>\n";
     });
     out_ << "</g>\n";
 
-    // Names, with a white halo so that lines under them do not hide them; near the right
-    // edge they stand left of their point.
-    std::uint64_t labelsDrawn = 0;
-    out_ << "<g font-size=\"11\" stroke=\"white\" stroke-width=\"3\" paint-order=\"stroke\">\n";
-    for (const auto& label : labels) {
-        if (!label)
-            continue;
-        ++labelsDrawn;
-        const bool left = label->x > width - page.Margin() - kLabelCellWidth;
-        out_ << "<text x=\"" << Unit(left ? label->x - 5 : label->x + 5) << "\" y=\""
-             << Unit(label->y - 4) << '"' << (left ? " text-anchor=\"end\"" : "")
-             << (label->station ? " fill=\"#a00\" font-weight=\"bold\"" : "") << '>' << label->name
-             << "</text>\n";
-    }
+    // Marked points over them: a ring at the second position and the residual's arrow from the
+    // first, (dx, dy) times a round factor that makes the longest arrow at most kMaxArrow units
+    // (never less than the residual itself).
+    const double exaggeration =
+        maxResidual_ > 0 ? std::max(1.0, RoundStep(kMaxArrow / (maxResidual_ * page.Scale()))) : 1;
+    CellGrid markCells(width, height, kDotCell, kDotCell);
+    std::uint64_t marksDrawn = 0;
+    out_ << "<g class=\"marked\" fill=\"none\" stroke=\"" << kMarkColour
+         << "\" stroke-width=\"1.5\" marker-end=\"url(#head)\">\n";
+    EachRecord(scratch_, [&](const Record& r) {
+        if (r.kind != Record::Marked || !markCells.Take(page.X(r.e), page.Y(r.n)))
+            return;
+        ++marksDrawn;
+        const double x = page.X(r.fromE), y = page.Y(r.fromN);
+        // Unexaggerated, the arrow ends at the second position itself, which a difference too
+        // large for a double cannot reach.
+        const double ex =
+            exaggeration == 1 ? page.X(r.e) : x + (r.e - r.fromE) * page.Scale() * exaggeration;
+        const double ey =
+            exaggeration == 1 ? page.Y(r.n) : y + (r.fromN - r.n) * page.Scale() * exaggeration;
+        out_ << "<circle r=\"4.5\" cx=\"" << Unit(page.X(r.e)) << "\" cy=\"" << Unit(page.Y(r.n))
+             << "\" marker-end=\"none\"/>\n";
+        if (std::isfinite(ex) && std::isfinite(ey) && (ex != x || ey != y))
+            out_ << "<path d=\"M" << Unit(x) << ' ' << Unit(y) << 'L' << Unit(ex) << ' ' << Unit(ey)
+                 << "\"/>\n";
+    });
     out_ << "</g>\n";
 
-    // North arrow at the top right, scale bar and counts at the bottom left.
+    // Names over everything, with a white halo so that lines under them do not hide them:
+    // stations' first, each in the first of its places where its box overlaps no name drawn;
+    // a name drawn within a few units of the same name (a point's second position) is not
+    // drawn again.
+    CellGrid taken(width, height, kLabelCell, kLabelCell);
+    std::unordered_multimap<std::string, std::pair<double, double>> drawnAt;
+    std::uint64_t labelsDrawn = 0, labelsLeftOut = 0;
+    out_ << "<g font-size=\"" << Unit(kLabelFont)
+         << "\" stroke=\"white\" stroke-width=\"3\" paint-order=\"stroke\">\n";
+    const auto label = [&](const Record& r, bool station) {
+        if (r.name.empty())
+            return;
+        const double x = page.X(r.e), y = page.Y(r.n);
+        const auto same = drawnAt.equal_range(r.name);
+        for (auto i = same.first; i != same.second; ++i)
+            if (std::abs(i->second.first - x) < 8 && std::abs(i->second.second - y) < 8)
+                return;
+        const double boxWidth =
+            kLabelFont * (station ? kBoldCharWidth : kCharWidth) * double(DrawnLength(r.name));
+        // Near the right edge, left of the point first.
+        const bool leftFirst = x > width - page.Margin() - 130;
+        for (const int place : {leftFirst ? 1 : 0, leftFirst ? 0 : 1, 2, 3}) {
+            const Placed p = Place(place, x, y, boxWidth);
+            if (!taken.Free(p.left, p.top, p.right, p.bottom))
+                continue;
+            taken.Take(p.left, p.top, p.right, p.bottom);
+            drawnAt.emplace(r.name, std::make_pair(x, y));
+            ++labelsDrawn;
+            out_ << "<text x=\"" << Unit(p.x) << "\" y=\"" << Unit(p.baseline) << '"';
+            if (*p.anchor)
+                out_ << " text-anchor=\"" << p.anchor << '"';
+            out_ << (station ? " fill=\"#a00\" font-weight=\"bold\"" : "") << '>' << r.name
+                 << "</text>\n";
+            return;
+        }
+        ++labelsLeftOut;
+    };
+    EachRecord(scratch_, [&](const Record& r) {
+        if (r.kind == Record::Station)
+            label(r, true);
+    });
+    EachRecord(scratch_, [&](const Record& r) {
+        if (r.kind == Record::Measured || r.kind == Record::Computed)
+            label(r, false);
+    });
+    out_ << "</g>\n";
+
+    // North arrow at the top right; the legend at the bottom left: the scale bar, the symbols
+    // used, the counts.
     const double ax = width - page.Margin() / 2, ay = 24;
     out_ << "<g>\n<path d=\"M" << Unit(ax) << ' ' << Unit(ay) << "l7 20l-7 -5l-7 5z\"/>\n"
          << "<text x=\"" << Unit(ax) << "\" y=\"" << Unit(ay - 3)
-         << "\" font-size=\"12\" text-anchor=\"middle\">N</text>\n";
+         << "\" font-size=\"12\" text-anchor=\"middle\">N</text>\n</g>\n";
     const Page::ScaleBar bar = page.Bar();
     const double bx = page.Margin(), by = page.LegendTop() + 10;
-    out_ << "<path d=\"M" << Unit(bx) << ' ' << Unit(by - 4) << "v4h" << Unit(bar.length)
-         << "v-4\" fill=\"none\" stroke=\"black\" stroke-width=\"1.5\"/>\n"
+    out_ << "<g id=\"legend\">\n<path d=\"M" << Unit(bx) << ' ' << Unit(by - 4) << "v4h"
+         << Unit(bar.length) << "v-4\" fill=\"none\" stroke=\"black\" stroke-width=\"1.5\"/>\n"
          << "<text x=\"" << Unit(bx + bar.length + 6) << "\" y=\"" << Unit(by + 2)
-         << "\" font-size=\"12\">" << Escaped(bar.label) << "</text>\n"
-         << "<text x=\"" << Unit(bx) << "\" y=\"" << Unit(by + 24) << "\" font-size=\"11\">"
-         << Counted(stations_, "station") << ", " << Counted(points_, "point") << "; drawn "
-         << Counted(stationsDrawn, "station") << ", " << Counted(dotsDrawn, "dot") << ", "
-         << Counted(segments, "sight line") << ", " << Counted(labelsDrawn, "name")
-         << " (one a cell of " << Unit(kLabelCellWidth) << " by " << Unit(kLabelCellHeight)
-         << ")</text>\n</g>\n</svg>\n";
+         << "\" font-size=\"12\">" << Escaped(bar.label) << "</text>\n";
+    double sx = bx + 4;
+    const double sy = by + 24;
+    const auto key = [&](const std::string& symbol, const std::string& text) {
+        out_ << symbol << "<text x=\"" << Unit(sx + 10) << "\" y=\"" << Unit(sy + 4)
+             << "\" font-size=\"11\">" << text << "</text>\n";
+        sx += 10 + kLabelFont * kCharWidth * double(DrawnLength(text)) + 18;
+    };
+    const auto dot = [&](const char* fill) {
+        return "<circle r=\"2\" cx=\"" + Unit(sx) + "\" cy=\"" + Unit(sy) + "\" fill=\"" + fill +
+               "\"/>\n";
+    };
+    if (stations_)
+        key("<path d=\"M" + Unit(sx) + ' ' + Unit(sy - 6) +
+                " l5.5 9.5 h-11 z\" fill=\"#d01c1c\"/>\n",
+            "station");
+    if (points_) {
+        key(dot("#0a5ad6"), "given point");
+        key(dot("#222"), "computed point");
+    }
+    if (marked_) {
+        key("<circle r=\"4.5\" cx=\"" + Unit(sx) + "\" cy=\"" + Unit(sy) +
+                "\" fill=\"none\" stroke=\"" + kMarkColour + "\" stroke-width=\"1.5\"/>\n",
+            "marked point");
+        // An arrow of a round residual near two thirds of the longest arrow.
+        const double metres = RoundStep(kMaxArrow * 2 / 3 / page.Scale() / exaggeration);
+        const double length = metres * page.Scale() * exaggeration;
+        const double start = sx - 4;
+        sx = start + length - 6;
+        key("<path class=\"residual\" d=\"M" + Unit(start) + ' ' + Unit(sy) + 'h' + Unit(length) +
+                "\" stroke=\"" + kMarkColour +
+                "\" stroke-width=\"1.5\" marker-end=\"url(#head)\"/>\n",
+            "residuals \xC3\x97" + Exact(exaggeration) + ": this arrow = " + Length(metres));
+    }
+    out_ << "<text x=\"" << Unit(bx) << "\" y=\"" << Unit(sy + 26) << "\" font-size=\"11\">"
+         << Counted(stations_, "station") << ", " << Counted(points_, "point") << ", " << marked_
+         << " marked; drawn " << Counted(stationsDrawn, "station") << ", "
+         << Counted(dotsDrawn, "dot") << ", " << Counted(segments, "sight line") << ", "
+         << Counted(marksDrawn, "mark") << ", " << Counted(labelsDrawn, "name") << "; "
+         << Counted(labelsLeftOut, "name") << " left out for want of room</text>\n</g>\n</svg>\n";
     out_.flush();
     scratch_.Clear();
 }
