@@ -97,10 +97,8 @@ public:
         m_json.StartObject();
         m_json.Key("settings");
         m_json.StartObject();
-        m_json.Key("codeStartPos");
-        m_json.Int(settings.codeStartPos);
-        m_json.Key("mode");
-        m_json.Int(settings.mode);
+        Int("codeStartPos", settings.codeStartPos);
+        Int("mode", settings.mode);
         m_json.EndObject();
         m_json.Key("files");
         m_json.StartArray();
@@ -248,8 +246,17 @@ private:
         m_json.Key(key);
         m_json.String(utf8.data(), rapidjson::SizeType(utf8.size()));
     }
-    void Place(const survey::Position& place) {
-        m_json.Key("place");
+    void Int(const char* key, int value) {
+        m_json.Key(key);
+        m_json.Int(value);
+    }
+    void Flag(const char* key, bool value) {
+        m_json.Key(key);
+        m_json.Bool(value);
+    }
+    // [northing, easting] or [northing, easting, height].
+    void Place(const char* key, const survey::Position& place) {
+        m_json.Key(key);
         m_json.StartArray();
         m_json.Double(place.x);
         m_json.Double(place.y);
@@ -262,10 +269,9 @@ private:
         m_json.StartObject();
         m_json.Key("origin");
         m_json.String(source.origin == survey::Source::Origin::Given ? "given" : "computed");
-        m_json.Key("line");
-        m_json.Int(source.line);
+        Int("line", source.line);
         Text("station", source.station);
-        Place(source.place);
+        Place("place", source.place);
         m_json.EndObject();
     }
 
@@ -280,15 +286,8 @@ private:
             for (const survey::Traverse::Station& station : traverse.stations) {
                 m_json.StartObject();
                 Text("name", station.name);
-                m_json.Key("line");
-                m_json.Int(station.line);
-                m_json.Key("carried");
-                m_json.StartArray();
-                m_json.Double(station.carried.x);
-                m_json.Double(station.carried.y);
-                if (station.carried.z)
-                    m_json.Double(*station.carried.z);
-                m_json.EndArray();
+                Int("line", station.line);
+                Place("carried", station.carried);
                 m_json.EndObject();
             }
             m_json.EndArray();
@@ -298,8 +297,7 @@ private:
                 m_json.StartObject();
                 Text("from", leg.from);
                 Text("to", leg.to);
-                m_json.Key("line");
-                m_json.Int(leg.foreLine);
+                Int("line", leg.foreLine);
                 Number("distance", leg.foreDistance);
                 Number("height", leg.foreHeight);
                 m_json.Key("backLine");
@@ -313,14 +311,10 @@ private:
             if (const auto& c = traverse.closure) {
                 m_json.StartObject();
                 Text("point", c->point);
-                m_json.Key("line");
-                m_json.Int(c->line);
-                m_json.Key("givenLine");
-                m_json.Int(c->givenLine);
-                m_json.Key("loop");
-                m_json.Bool(c->loop);
-                m_json.Key("n");
-                m_json.Int(c->legs);
+                Int("line", c->line);
+                Int("givenLine", c->givenLine);
+                Flag("loop", c->loop);
+                Int("n", c->legs);
                 Number("length", c->length);
                 Number("fx", c->fx);
                 Number("fy", c->fy);
@@ -330,8 +324,7 @@ private:
                 c->ratio ? m_json.Uint64(*c->ratio) : m_json.Null();
                 Number("angular", c->angular);
                 Number("angularLimit", c->angularLimit);
-                m_json.Key("marked");
-                m_json.Bool(c->ratioMarked || c->angularMarked);
+                Flag("marked", c->ratioMarked || c->angularMarked);
                 m_json.EndObject();
             } else {
                 m_json.Null();
@@ -344,20 +337,17 @@ private:
         for (const survey::OrientationCheck& check : m_orientations) {
             m_json.StartObject();
             Text("station", check.station);
-            m_json.Key("line");
-            m_json.Int(check.line);
+            Int("line", check.line);
             m_json.Key("kind");
             m_json.String(check.kind == survey::OrientationCheck::Kind::AzimuthAndBacksight
                               ? "azimuth-and-backsight"
                               : "two-backsights");
             Text("backsight", check.backsight);
-            m_json.Key("backsightLine");
-            m_json.Int(check.backsightLine);
+            Int("backsightLine", check.backsightLine);
             Number("angle", check.angle);
             Number("distance", check.distance);
             Number("offset", check.offset);
-            m_json.Key("marked");
-            m_json.Bool(check.marked);
+            Flag("marked", check.marked);
             m_json.EndObject();
         }
         m_json.EndArray();
@@ -374,8 +364,7 @@ private:
             Number("distance", pair.distance);
             Number("distanceDifference", pair.distanceDifference);
             Number("directionDifference", pair.directionDifference);
-            m_json.Key("marked");
-            m_json.Bool(pair.marked);
+            Flag("marked", pair.marked);
             m_json.EndObject();
             Spill();
         }
