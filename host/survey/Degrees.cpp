@@ -172,4 +172,8 @@ double Atan2Degrees(double y, double x) {
     return direction >= 360 ? 0 : direction + 0.0;
 }
 
+double Length(double x, double y) {
+    return std::sqrt(x * x + y * y);
+}
+
 } // namespace mv72::host::survey

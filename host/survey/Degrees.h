@@ -17,4 +17,8 @@ SineCosine SinCosDegrees(double degrees);
 // origin.
 double Atan2Degrees(double y, double x);
 
+// The length of (x, y): a square root of a sum of squares, which every build rounds alike (a C
+// library's hypot differs in the last bit from one system to the next).
+double Length(double x, double y);
+
 } // namespace mv72::host::survey

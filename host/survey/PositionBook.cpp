@@ -27,9 +27,9 @@ Pair Compare(std::string name, const Source& first, const Source& second, const 
     pair.dy = second.place.y - first.place.y;
     if (first.place.z && second.place.z)
         pair.dz = *second.place.z - *first.place.z;
-    pair.distance = std::hypot(pair.dx, pair.dy);
-    const double toFirst = std::hypot(first.place.x - from.x, first.place.y - from.y);
-    const double toSecond = std::hypot(second.place.x - from.x, second.place.y - from.y);
+    pair.distance = Length(pair.dx, pair.dy);
+    const double toFirst = Length(first.place.x - from.x, first.place.y - from.y);
+    const double toSecond = Length(second.place.x - from.x, second.place.y - from.y);
     // A station standing on the first place sees no direction to it.
     if (toFirst > 1e-6 && toSecond > 1e-6) {
         pair.distanceDifference = toSecond - toFirst;

@@ -22,7 +22,7 @@ double AzimuthBetween(const Position& from, const Position& to) {
 }
 
 double DistanceBetween(const Position& from, const Position& to) {
-    return std::hypot(to.x - from.x, to.y - from.y);
+    return Length(to.x - from.x, to.y - from.y);
 }
 
 // Within a micrometre: a backsight there gives no direction.
@@ -276,7 +276,7 @@ void Solver::Close(Traverse& traverse, std::uint32_t last) const {
     c.fx = computed.source.place.x - given->place.x;
     c.fy = computed.source.place.y - given->place.y;
     c.fh = HeightBetween(given->place, computed.source.place);
-    c.fs = std::hypot(c.fx, c.fy);
+    c.fs = Length(c.fx, c.fy);
     const double ratio = c.fs > 0 ? c.length / c.fs : 0;
     if (c.fs > 0 && ratio < 1e18)
         c.ratio = std::uint64_t(std::floor(ratio));

@@ -148,7 +148,7 @@ void SvgWriter::Mark(const survey::Pair& pair) {
     r.fromN = pair.first.place.x;
     bounds_.Extend(r.e, r.n);
     bounds_.Extend(r.fromE, r.fromN);
-    const double residual = std::hypot(r.e - r.fromE, r.n - r.fromN);
+    const double residual = pair.distance;
     if (std::isfinite(residual))
         maxResidual_ = std::max(maxResidual_, residual);
     ++marked_;
