@@ -96,8 +96,9 @@ void SvgWriter::Finish() {
     finished_ = true;
     const Page page(bounds_.minE, bounds_.maxE, bounds_.minN, bounds_.maxN);
     const double width = page.Width(), height = page.Height();
-    out_ << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-         << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << Unit(width) << "\" height=\""
+    if (options_.standalone)
+        out_ << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    out_ << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << Unit(width) << "\" height=\""
          << Unit(height) << "\" viewBox=\"0 0 " << Unit(width) << ' ' << Unit(height)
          << "\" font-family=\"sans-serif\">\n"
          << "<title>" << Escaped(options_.title) << "</title>\n"

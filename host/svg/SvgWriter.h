@@ -26,7 +26,8 @@
 namespace mv72::host::svg {
 
 struct Options {
-    std::string title; // at the top of the page
+    std::string title;      // at the top of the page
+    bool standalone = true; // false: no XML declaration, for a plan inside an HTML page
 };
 
 inline constexpr double kPageWidth = 1000;
