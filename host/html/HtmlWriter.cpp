@@ -20,7 +20,7 @@ constexpr std::size_t kListedStations = 30;
 constexpr const char* kStyle = R"css(
 body{font-family:"DejaVu Sans",Arial,sans-serif;font-size:10pt;color:#111;margin:1.5em auto;max-width:72em;padding:0 1em}
 h1{font-size:16pt;margin:0 0 .2em}h2{font-size:13pt;margin:1.4em 0 .4em;border-bottom:1px solid #888}h3{font-size:11pt;margin:1em 0 .3em}
-p{margin:.3em 0}nav a{margin-right:1em}
+p{margin:.3em 0}.nav a{margin-right:1em}
 table{border-collapse:collapse;margin:.4em 0 .8em}
 th,td{border:1px solid #bbb;padding:2px 6px;text-align:left;vertical-align:top}
 thead th,tr.file th{background:#eee}
@@ -32,7 +32,7 @@ tr.marked td,td.marked{background:#fbdada;color:#a00;font-weight:bold}
 .plan svg{display:block;max-width:100%;height:auto}
 *{-webkit-print-color-adjust:exact;print-color-adjust:exact}
 @page{size:A4;margin:15mm 12mm}
-@media print{body{margin:0;max-width:none;padding:0;font-size:8.5pt}thead{display:table-header-group}tr,.plan,.closure{break-inside:avoid}h2,h3{break-after:avoid}nav{display:none}}
+@media print{body{margin:0;max-width:none;padding:0;font-size:8.5pt}thead{display:table-header-group}tr,.plan,.closure{break-inside:avoid}.plan svg{width:auto;max-height:240mm}h2,h3{break-after:avoid}.nav{display:none}}
 )css";
 
 // Where a table left out rows, the format that lists them all.
@@ -339,16 +339,17 @@ void HtmlWriter::Finish() {
     for (const std::string& book : books_)
         books += (books.empty() ? "" : ", ") + book;
     const survey::Tolerances& t = options_.tolerances;
-    out_ << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-         << "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-         << "<title>Survey report: " << Escaped(books) << "</title>\n<style>" << kStyle
-         << "</style>\n</head>\n<body>\n"
-         << "<h1>Survey report: " << Escaped(books) << "</h1>\n"
-         << "<p class=\"date\">Made on " << Escaped(options_.date) << " at "
-         << Escaped(options_.time) << " UTC.</p>\n"
-         << "<nav><a href=\"#files\">Field books</a><a href=\"#traverses\">Traverses</a>"
-         << "<a href=\"#checks\">Checks</a><a href=\"#stations\">Stations</a>"
-         << "<a href=\"#points\">Points</a><a href=\"#plan\">Plan</a></nav>\n";
+    out_
+        << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+        << "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+        << "<title>Survey report: " << Escaped(books) << "</title>\n<style>" << kStyle
+        << "</style>\n</head>\n<body>\n"
+        << "<h1>Survey report: " << Escaped(books) << "</h1>\n"
+        << "<p class=\"date\">Made on " << Escaped(options_.date) << " at "
+        << Escaped(options_.time) << " UTC.</p>\n"
+        << "<p class=\"nav\"><a href=\"#files\">Field books</a><a href=\"#traverses\">Traverses</a>"
+        << "<a href=\"#checks\">Checks</a><a href=\"#stations\">Stations</a>"
+        << "<a href=\"#points\">Points</a><a href=\"#plan\">Plan</a></p>\n";
 
     out_ << "<h2 id=\"files\">Field books</h2>\n<table><thead><tr><th>file</th><th>status</th>"
          << "<th>lines</th><th>records</th><th>stations</th><th>observations</th>"
@@ -407,7 +408,8 @@ void HtmlWriter::Finish() {
                "<th>origin</th><th>station</th>",
                "points", "No point with coordinates.", kListedAll);
 
-    out_ << "<h2 id=\"plan\">Plan</h2>\n<div class=\"plan\">\n";
+    // The heading inside the plan's block, so that print keeps them on one page.
+    out_ << "<div class=\"plan\">\n<h2 id=\"plan\">Plan</h2>\n";
     svg_.Finish();
     plan_.seekg(0);
     char block[1 << 14];
