@@ -3,6 +3,7 @@
 #include "kit/Text.h"
 #include "markup/XmlText.h"
 #include "model/Counted.h"
+#include "svg/LabelText.h"
 
 #include <algorithm>
 #include <istream>
@@ -34,6 +35,17 @@ tr.marked td,td.marked{background:#fbdada;color:#a00;font-weight:bold}
 @page{size:A4;margin:15mm 12mm}
 @media print{body{margin:0;max-width:none;padding:0;font-size:8.5pt}thead{display:table-header-group}tr,.plan,.closure{break-inside:avoid}.plan svg{width:auto;max-height:240mm}h2,h3{break-after:avoid}.nav{display:none}}
 )css";
+
+// Bytes of a name or code as a cell shows it, escapes included: a longer one is cut and ends in
+// an ellipsis, so that a row's size is bounded whatever the field book's lines hold.
+constexpr std::size_t kMaxCellText = 1000;
+
+// A name escaped and bounded as a cell shows it.
+std::string Shown(std::string_view name) {
+    TextBuilder text;
+    svg::PutLabel(text, name, kMaxCellText);
+    return std::string(text.View());
+}
 
 // Where a table left out rows, the format that lists them all.
 constexpr const char* kListedAll = " <code>--format points</code> lists them all.";
@@ -87,7 +99,7 @@ void HtmlWriter::Number(double value, bool computed) {
 
 void HtmlWriter::Cell(std::string_view text) {
     text_.Put("<td>");
-    markup::PutEscaped(text_, text);
+    svg::PutLabel(text_, text, kMaxCellText);
     text_.Put("</td>");
 }
 
@@ -125,14 +137,14 @@ void HtmlWriter::Add(const survey::OrientationCheck& check) {
     marked_ += check.marked;
     text_.Put(check.marked ? "<tr class=\"marked\">" : "<tr>");
     text_.Put("<td>");
-    markup::PutEscaped(text_, check.station);
+    svg::PutLabel(text_, check.station, kMaxCellText);
     text_.Put(" (line ");
     text_.PutInt(check.line);
     text_.Put(")</td>");
     Cell(check.kind == survey::OrientationCheck::Kind::AzimuthAndBacksight ? "azimuth and backsight"
                                                                            : "two backsights");
     text_.Put("<td>");
-    markup::PutEscaped(text_, check.backsight);
+    svg::PutLabel(text_, check.backsight, kMaxCellText);
     text_.Put(" (line ");
     text_.PutInt(check.backsightLine);
     text_.Put(")</td><td class=\"n\">");
@@ -156,7 +168,7 @@ void HtmlWriter::Add(const survey::Pair& pair) {
         text_.Put("<td>");
         text_.Put(OriginName(source->origin));
         text_.Put(source->origin == survey::Source::Origin::Given ? " at " : " from ");
-        markup::PutEscaped(text_, source->station);
+        svg::PutLabel(text_, source->station, kMaxCellText);
         text_.Put(", line ");
         text_.PutInt(source->line);
         text_.Put("</td>");
@@ -195,14 +207,14 @@ void HtmlWriter::Add(const survey::Traverse& traverse) {
                    : "<div class=\"traverse\">\n<h3>";
     html += "Traverse " + std::to_string(traverseCount_);
     if (stations != 0)
-        html += ": " + Escaped(traverse.stations.front().name) + " to " +
-                Escaped(traverse.stations.back().name);
+        html += ": " + Shown(traverse.stations.front().name) + " to " +
+                Shown(traverse.stations.back().name);
     if (!traverse.closure)
         html += ", open";
     else if (traverse.closure->loop)
         html += ", a loop";
     else
-        html += ", closed on " + Escaped(traverse.closure->point);
+        html += ", closed on " + Shown(traverse.closure->point);
     if (options_.files > 1 && !books_.empty())
         html += " (" + Escaped(books_.back()) + ")";
     if (marked)
@@ -210,8 +222,8 @@ void HtmlWriter::Add(const survey::Traverse& traverse) {
     html += "</h3>\n<p>" + Counted(stations, "station") + " in order: ";
     for (std::size_t i = 0; i < std::min(stations, kListedStations); ++i) {
         const auto& station = traverse.stations[i];
-        html += (i ? ", " : "") + Escaped(station.name) + " (line " + std::to_string(station.line) +
-                ")";
+        html +=
+            (i ? ", " : "") + Shown(station.name) + " (line " + std::to_string(station.line) + ")";
     }
     if (stations > kListedStations)
         html += " and " + std::to_string(stations - kListedStations) + " more";
@@ -280,8 +292,8 @@ void HtmlWriter::Add(const survey::Traverse& traverse) {
     const auto metres = [&](double value) { return Fixed(value, options_.decimals); };
     html += "<table class=\"closure\"><tbody>\n";
     row("closing point",
-        c.loop ? "the first station, " + Escaped(c.point) + ", again"
-               : Escaped(c.point) + " (given on line " + std::to_string(c.givenLine) +
+        c.loop ? "the first station, " + Shown(c.point) + ", again"
+               : Shown(c.point) + " (given on line " + std::to_string(c.givenLine) +
                      ", observed on line " + std::to_string(c.line) + ")",
         false, false);
     row("legs n", std::to_string(c.legs), false, false);
@@ -297,7 +309,7 @@ void HtmlWriter::Add(const survey::Traverse& traverse) {
     if (c.angular)
         row("angular misclosure fβ",
             Fixed(*c.angular, 1) + "″" +
-                (c.direction ? " towards " + Escaped(*c.direction) : std::string()) +
+                (c.direction ? " towards " + Shown(*c.direction) : std::string()) +
                 (c.angularLimit ? " (limit " + Fixed(*c.angularLimit, 1) + "″)" : std::string()),
             c.angularMarked, true);
     else

@@ -145,6 +145,22 @@ TEST(HtmlWriter, NamesAreEscapedEverywhere) {
     EXPECT_NE(html.find("&lt;i&gt;book&lt;/i&gt;.txt"), std::string::npos);
 }
 
+// A name of any length takes at most 1000 bytes of a cell, cut with an ellipsis: a row stays
+// bounded whatever a field book's line holds.
+TEST(HtmlWriter, LongNamesAreCut) {
+    Page page;
+    page.writer.Add(MakePoint(std::string(100000, '&'), points::Kind::Measured, 1, 2));
+    const std::string html = page.Finish();
+    const std::size_t at = html.find("<td>&amp;"), end = html.find("</td>", at);
+    ASSERT_NE(end, std::string::npos);
+    const std::string cell = html.substr(at + 4, end - at - 4);
+    EXPECT_LE(cell.size(), 1000u);
+    EXPECT_GT(cell.size(), 990u);
+    EXPECT_EQ(cell.substr(cell.size() - 3), "\xE2\x80\xA6");
+    EXPECT_EQ((cell.size() - 3) % 5, 0u) << cell; // whole references only
+    EXPECT_LT(html.size(), 100000u);
+}
+
 TEST(HtmlWriter, MarkedFiguresStandOutByStyleAndWords) {
     struct Case {
         const char* what;
