@@ -132,9 +132,9 @@ void HtmlWriter::Add(const points::Point& point) {
 }
 
 void HtmlWriter::Add(const survey::OrientationCheck& check) {
+    marked_ += check.marked; // counted even where the row is left out
     if (!Room(orientations_, 7))
         return;
-    marked_ += check.marked;
     text_.Put(check.marked ? "<tr class=\"marked\">" : "<tr>");
     text_.Put("<td>");
     svg::PutLabel(text_, check.station, kMaxCellText);
@@ -159,9 +159,9 @@ void HtmlWriter::Add(const survey::OrientationCheck& check) {
 
 void HtmlWriter::Add(const survey::Pair& pair) {
     svg_.Mark(pair);
+    marked_ += pair.marked;
     if (!Room(pairs_, 10))
         return;
-    marked_ += pair.marked;
     text_.Put(pair.marked ? "<tr class=\"marked\">" : "<tr>");
     Cell(pair.name);
     for (const survey::Source* source : {&pair.first, &pair.second}) {
@@ -194,14 +194,14 @@ void HtmlWriter::Add(const survey::Pair& pair) {
 }
 
 void HtmlWriter::Add(const survey::Traverse& traverse) {
+    const bool marked = traverse.Marked();
+    marked_ += marked;
     if (traverses_.shown >= options_.maxRows) {
         ++traversesLeft_;
         return;
     }
     ++traverseCount_;
     std::string& html = traverses_.html;
-    const bool marked = traverse.Marked();
-    marked_ += marked;
     const std::size_t stations = traverse.stations.size();
     html += marked ? "<div class=\"traverse marked-traverse\">\n<h3>"
                    : "<div class=\"traverse\">\n<h3>";
@@ -383,6 +383,9 @@ void HtmlWriter::Finish() {
          << "and no correction for the earth's curvature or refraction, and misclosures are "
          << "shown, not distributed.</p>\n";
 
+    if (marked_ != 0)
+        out_ << "<p><span class=\"marked-word\">" << Counted(marked_, "figure")
+             << " beyond tolerance</span>, marked in red below.</p>\n";
     out_ << "<h2 id=\"traverses\">Traverses</h2>\n";
     if (traverseCount_ == 0 && traversesLeft_ == 0)
         out_ << "<p class=\"none\">No traverse: no chain of stations each observed from the one "
@@ -394,9 +397,6 @@ void HtmlWriter::Finish() {
     std::string().swap(traverses_.html);
 
     out_ << "<h2 id=\"checks\">Checks</h2>\n";
-    if (marked_ != 0)
-        out_ << "<p><span class=\"marked-word\">" << Counted(marked_, "figure")
-             << " beyond tolerance</span>, marked below.</p>\n";
     out_ << "<h3>Stations oriented two ways</h3>\n";
     WriteTable(orientations_,
                "<th>station</th><th>oriented by</th><th>backsight</th><th>second − first ″</th>"

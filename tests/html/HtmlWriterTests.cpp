@@ -206,7 +206,7 @@ TEST(HtmlWriter, TablesPastTheCapCountWhatTheyLeaveOut) {
     for (int i = 0; i < 5; ++i) {
         page.writer.Add(MakePoint("S" + std::to_string(i), points::Kind::Station, i, 0));
         page.writer.Add(MakePoint("P" + std::to_string(i), points::Kind::Measured, i, 1));
-        page.writer.Add(MakePair("Q" + std::to_string(i), false));
+        page.writer.Add(MakePair("Q" + std::to_string(i), i == 4));
     }
     for (int i = 0; i < 4; ++i)
         page.writer.Add(MakeTraverse(true, false));
@@ -222,6 +222,8 @@ TEST(HtmlWriter, TablesPastTheCapCountWhatTheyLeaveOut) {
     EXPECT_NE(html.find("The first 3 pairs are shown; 2 more are left out here.</p>"),
               std::string::npos);
     EXPECT_NE(html.find("1 more traverse left out here"), std::string::npos);
+    // A marked row left out still counts among the marked figures.
+    EXPECT_NE(html.find("1 figure beyond tolerance</span>"), std::string::npos);
     // The plan still holds every point.
     EXPECT_NE(html.find("5 stations, 5 points; drawn"), std::string::npos);
 }
