@@ -82,7 +82,7 @@ bool HtmlWriter::Room(Rows& rows, int columns) {
         text_.Put("<tr class=\"file\"><th colspan=\"");
         text_.PutInt(columns);
         text_.Put("\">");
-        markup::PutEscaped(text_, books_.empty() ? std::string_view() : books_.back());
+        markup::PutEscaped(text_, books_.empty() ? std::string_view("") : books_.back());
         text_.Put("</th></tr>\n");
     }
     return true;
@@ -118,7 +118,7 @@ void HtmlWriter::Add(const points::Point& point) {
         Number(*point.place.z, computed);
     else
         text_.Put("<td></td>");
-    Cell(point.code ? std::string_view(*point.code) : std::string_view());
+    Cell(point.code ? std::string_view(*point.code) : std::string_view(""));
     if (station) {
         text_.Put("<td class=\"n\">");
         text_.PutInt(point.line);
