@@ -19,9 +19,13 @@ constexpr std::size_t kListedStations = 30;
 
 // The page's looks: plain on a screen, A4 in print, a marked figure red and bold on both.
 constexpr const char* kStyle = R"css(
-body{font-family:"DejaVu Sans",Arial,sans-serif;font-size:10pt;color:#111;margin:1.5em auto;max-width:72em;padding:0 1em}
-h1{font-size:16pt;margin:0 0 .2em}h2{font-size:13pt;margin:1.4em 0 .4em;border-bottom:1px solid #888}h3{font-size:11pt;margin:1em 0 .3em}
-p{margin:.3em 0}.nav a{margin-right:1em}
+body{font-family:"DejaVu Sans",Arial,sans-serif;font-size:10pt;color:#111;margin:1.5em auto;
+  max-width:72em;padding:0 1em}
+h1{font-size:16pt;margin:0 0 .2em}
+h2{font-size:13pt;margin:1.4em 0 .4em;border-bottom:1px solid #888}
+h3{font-size:11pt;margin:1em 0 .3em}
+p{margin:.3em 0}
+.nav a{margin-right:1em}
 table{border-collapse:collapse;margin:.4em 0 .8em}
 th,td{border:1px solid #bbb;padding:2px 6px;text-align:left;vertical-align:top}
 thead th,tr.file th{background:#eee}
@@ -33,7 +37,14 @@ tr.marked td,td.marked{background:#fbdada;color:#a00;font-weight:bold}
 .plan svg{display:block;max-width:100%;height:auto}
 *{-webkit-print-color-adjust:exact;print-color-adjust:exact}
 @page{size:A4;margin:15mm 12mm}
-@media print{body{margin:0;max-width:none;padding:0;font-size:8.5pt}thead{display:table-header-group}tr,.plan,.closure{break-inside:avoid}.plan svg{width:auto;max-height:240mm}h2,h3{break-after:avoid}.nav{display:none}}
+@media print{
+  body{margin:0;max-width:none;padding:0;font-size:8.5pt}
+  thead{display:table-header-group}
+  tr,.plan,.closure{break-inside:avoid}
+  .plan svg{width:auto;max-height:240mm}
+  h2,h3{break-after:avoid}
+  .nav{display:none}
+}
 )css";
 
 // Bytes of a name or code as a cell shows it, escapes included: a longer one is cut and ends in
