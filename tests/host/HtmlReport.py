@@ -118,7 +118,8 @@ def main():
     for what in wanted:
         if what not in text:
             failures.append(f"the PDF lacks {what!r}")
-    if "<th>relative misclosure</th>" in html and not re.search(
+    # A closed traverse's 1:N (none where fs is 0).
+    if re.search(r'<th>relative misclosure</th><td class="n[^"]*">1:\d', html) and not re.search(
             r"relative misclosure\s+1:\d+", text):
         failures.append("the PDF lacks the traverse's relative misclosure 1:N")
     for failure in failures:
