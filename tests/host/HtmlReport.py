@@ -27,9 +27,9 @@ SVG_TAGS = {"svg", "title", "rect", "g", "path", "circle", "text"}
 failures = []
 
 
-def run(argv, env=None, timeout=60):
+def run(argv, env=None, cwd=None, timeout=60):
     try:
-        done = subprocess.run(argv, capture_output=True, env=env, timeout=timeout)
+        done = subprocess.run(argv, capture_output=True, env=env, cwd=cwd, timeout=timeout)
     except subprocess.TimeoutExpired:
         failures.append(f"{argv[0]}: not done in {timeout} s")
         return None
@@ -74,9 +74,11 @@ def valid(html_file, html):
 
 
 def render(html_file):
-    """The screenshot and the PDF; chromium's profile, cache and temporary files in WORK."""
+    """The screenshot and the PDF; chromium's profile, cache and temporary files in WORK. Its
+    temporary folder is named relative to the folder it runs in: the socket it makes there
+    takes a path of at most 107 bytes, which a build folder's absolute one may pass."""
     home = WORK / "chromium-home"
-    env = dict(os.environ, HOME=str(home), TMPDIR=str(home), XDG_CONFIG_HOME=str(home),
+    env = dict(os.environ, HOME=str(home), TMPDIR=".", XDG_CONFIG_HOME=str(home),
                XDG_CACHE_HOME=str(home))
     common = ["chromium", "--headless", "--no-sandbox", "--disable-gpu",
               f"--user-data-dir={home / 'profile'}", "--no-first-run"]
@@ -84,9 +86,9 @@ def render(html_file):
     try:
         home.mkdir(exist_ok=True)
         run(common + [f"--screenshot={png}", "--window-size=1200,1600", html_file.as_uri()],
-            env=env)
+            env=env, cwd=home)
         run(common + [f"--print-to-pdf={pdf}", "--no-pdf-header-footer", html_file.as_uri()],
-            env=env)
+            env=env, cwd=home)
     finally:
         shutil.rmtree(home, ignore_errors=True)
     if not png.exists() or png.read_bytes()[:8] != b"\x89PNG\r\n\x1a\n":
