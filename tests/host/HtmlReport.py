@@ -16,7 +16,7 @@ import subprocess
 import sys
 from pathlib import Path
 
-HOST, WORK = sys.argv[1], Path(sys.argv[2])
+HOST, WORK = sys.argv[1], Path(sys.argv[2]).resolve()
 EPOCH = "1718357400"  # 2024-06-14 09:30:00 UTC
 # Each book, the stations the PDF must name, and the point whose positions disagree.
 BOOKS = [("tests/data/traverse-closed.txt", ["Ст1", "Ст2", "Ст3", "Ст4"], None),
@@ -27,9 +27,9 @@ SVG_TAGS = {"svg", "title", "rect", "g", "path", "circle", "text"}
 failures = []
 
 
-def run(argv, env=None, cwd=None, timeout=60):
+def run(argv, env=None, timeout=60):
     try:
-        done = subprocess.run(argv, capture_output=True, env=env, cwd=cwd, timeout=timeout)
+        done = subprocess.run(argv, capture_output=True, env=env, timeout=timeout)
     except subprocess.TimeoutExpired:
         failures.append(f"{argv[0]}: not done in {timeout} s")
         return None
@@ -74,23 +74,45 @@ def valid(html_file, html):
 
 
 def render(html_file):
-    """The screenshot and the PDF; chromium's profile, cache and temporary files in WORK. Its
-    temporary folder is named relative to the folder it runs in: the socket it makes there
-    takes a path of at most 107 bytes, which a build folder's absolute one may pass."""
-    home = WORK / "chromium-home"
-    env = dict(os.environ, HOME=str(home), TMPDIR=".", XDG_CONFIG_HOME=str(home),
-               XDG_CACHE_HOME=str(home))
-    common = ["chromium", "--headless", "--no-sandbox", "--disable-gpu",
-              f"--user-data-dir={home / 'profile'}", "--no-first-run"]
+    """The screenshot and the PDF, made at once by two chromiums (each is slow to start), each
+    with its profile, cache and temporary files in a folder of WORK. The temporary folder is
+    named relative to the folder chromium runs in: the socket it makes there takes a path of at
+    most 107 bytes, which a build folder's absolute one may pass."""
     png, pdf = html_file.with_suffix(".png"), html_file.with_suffix(".pdf")
+    jobs = {"screenshot": [f"--screenshot={png}", "--window-size=1200,1600"],
+            "print": [f"--print-to-pdf={pdf}", "--no-pdf-header-footer"]}
+    started = []
     try:
-        home.mkdir(exist_ok=True)
-        run(common + [f"--screenshot={png}", "--window-size=1200,1600", html_file.as_uri()],
-            env=env, cwd=home)
-        run(common + [f"--print-to-pdf={pdf}", "--no-pdf-header-footer", html_file.as_uri()],
-            env=env, cwd=home)
+        for name, arguments in jobs.items():
+            home = WORK / f"chromium-{name}"
+            home.mkdir(exist_ok=True)
+            env = dict(os.environ, HOME=str(home), TMPDIR=".", XDG_CONFIG_HOME=str(home),
+                       XDG_CACHE_HOME=str(home))
+            argv = ["chromium", "--headless", "--no-sandbox", "--disable-gpu", "--no-first-run",
+                    "--disable-extensions", "--disable-background-networking",
+                    "--disable-component-update", "--disable-sync",
+                    f"--user-data-dir={home / 'profile'}", *arguments, html_file.as_uri()]
+            started.append((argv, subprocess.Popen(argv, cwd=home, env=env,
+                                                   stdout=subprocess.PIPE,
+                                                   stderr=subprocess.PIPE)))
+        for argv, process in started:
+            try:
+                _, err = process.communicate(timeout=90)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.communicate()
+                failures.append(f"{' '.join(argv)}: not done in 90 s")
+                continue
+            if process.returncode != 0:
+                failures.append(f"{' '.join(argv)}: status {process.returncode}: "
+                                f"{err.decode(errors='replace')[-2000:]}")
     finally:
-        shutil.rmtree(home, ignore_errors=True)
+        for _, process in started:
+            if process.poll() is None:
+                process.kill()
+                process.wait()
+        for name in jobs:
+            shutil.rmtree(WORK / f"chromium-{name}", ignore_errors=True)
     if not png.exists() or png.read_bytes()[:8] != b"\x89PNG\r\n\x1a\n":
         failures.append(f"chromium made no screenshot of {html_file.name}")
     if not pdf.exists():
