@@ -1,8 +1,8 @@
 // Arbitrary calls on the reference host's import target, with arbitrary texts and values
 // through its converters, into every format's report at once, with the options the first byte
 // picks. The JSON and GeoJSON documents must parse back as valid UTF-8 JSON, every row of the
-// delimited formats must have the header's count of fields, and the drawings (DXF, SVG) must
-// carry finite numbers only.
+// delimited formats must have the header's count of fields, and the drawings (DXF, SVG, the
+// survey report's plan) must carry finite numbers only.
 #include "receiver/EntryBuilder.h"
 #include "receiver/Relay.h"
 #include "reports/Formats.h"
@@ -440,7 +440,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             CheckCsv(text, style);
         else if (name == "dxf")
             CheckDxf(text);
-        else if (name == "svg")
+        else if (name == "svg" || name == "html") // the page holds the plan inline
             CheckSvg(text);
     }
     return 0;
