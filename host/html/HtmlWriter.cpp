@@ -390,9 +390,12 @@ void HtmlWriter::Finish() {
          << " or better</td></tr>\n<tr><th>a traverse's angular misclosure</th><td>within "
          << Exact(t.angle) << "″·√n, n the number of legs</td></tr>\n</tbody></table>\n"
          << "<p class=\"unadjusted\">Everything here is <strong>unadjusted</strong>: positions "
-         << "lie on the plane of the field book's coordinates, with no projection scale factor "
-         << "and no correction for the earth's curvature or refraction, and misclosures are "
-         << "shown, not distributed.</p>\n";
+         << "lie on the plane of the field book's coordinates, and misclosures are shown, not "
+         << "distributed. Left out: a map projection's scale factor (on the edge of a 6° zone, "
+         << "191 km from its central meridian, a 200 m leg is 9 cm longer on the map than on "
+         << "the ground; 96 km out, 2.3 cm), the reduction to the ellipsoid (5 mm in 200 m at "
+         << "150 m above it), and the earth's curvature and refraction in heights (0.7 mm at "
+         << "100 m, 2.5 cm at 600 m).</p>\n";
 
     if (marked_ != 0)
         out_ << "<p><span class=\"marked-word\">" << Counted(marked_, "figure")
