@@ -52,7 +52,7 @@ help() {
 # name longer than the column has its text on the next line, indented 30.
 help | awk '
   /^[A-Z].*:$/ { options = /(Options|Positionals|Subcommands|arguments|options|commands):$/ }
-  { line[NR] = $0; fitted[NR] = options && /^  [^ ]/ && substr($0, 30, 2) ~ /^ [^ ]$/ }
+  { line[NR] = $0; fitted[NR] = options && /^  [^ ]/ && substr($0, 29, 3) ~ /^[^ ] [^ ]$/ }
   END {
     for (i = 1; i <= NR; i++) {
       if (fitted[i] && line[i + 1] !~ /^ {30}/)

@@ -88,7 +88,7 @@ doc=$work/unpacked/usr/share/doc/mv72
 # system's own.
 dpkg-deb -f "$deb" Depends | tr -s ',|' '\n' | sed 's/(.*//; s/ //g; /^$/d; /^libc6$/d' >"$work/depends"
 for name in CLI11 RapidJSON $(cat "$work/depends"); do
-  grep -qw -- "$name" "$doc/THIRD-PARTY-NOTICES.txt" || fail "THIRD-PARTY-NOTICES.txt does not name $name"
+  grep -qwF -- "$name" "$doc/THIRD-PARTY-NOTICES.txt" || fail "THIRD-PARTY-NOTICES.txt does not name $name"
 done
 echo "THIRD-PARTY-NOTICES.txt: names CLI11, RapidJSON and what the package depends on: $(paste -sd ' ' "$work/depends")"
 
