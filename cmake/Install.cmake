@@ -5,8 +5,10 @@
 #   Development  the interface headers and the host kit's under include/mv72 (<Plugin/...>,
 #                <kit/...>), the kit as a static library, the CMake package (find_package(MV72))
 #                and the pkg-config file (mv72.pc), all relocatable
-#   Documentation  the guide for host authors, the changelog and the example hosts' sources
-#                (on Linux in share/doc/mv72, with the Debian copyright and changelog files)
+#   Documentation  the user's guide (usage, formats, points, with their pictures), the guide
+#                for host authors, the changelog, the third-party notices and the example
+#                hosts' sources (on Linux in share/doc/mv72, with the Debian copyright and
+#                changelog files, mv72-host's manual page and the package's lintian overrides)
 include(CMakePackageConfigHelpers)
 
 if(WIN32)
@@ -63,7 +65,9 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/mv72.pc.in ${package_dir}/mv72.pc @ONLY
 install(FILES ${package_dir}/mv72.pc DESTINATION ${MV72_PKGCONFIG_DIR} COMPONENT Development)
 
 # --- Documentation
-install(FILES docs/hosting.md CHANGELOG.md DESTINATION ${MV72_DOC_DIR} COMPONENT Documentation)
+install(FILES docs/usage.md docs/formats.md docs/points.md docs/closed-traverse.png
+  docs/examples-plan.png docs/survey-report.png docs/hosting.md CHANGELOG.md THIRD-PARTY-NOTICES.txt
+  DESTINATION ${MV72_DOC_DIR} COMPONENT Documentation)
 install(DIRECTORY examples/hosts DESTINATION ${MV72_DOC_DIR}/examples COMPONENT Documentation)
 if(NOT WIN32)
   # What Debian asks of every package's documentation folder: the copyright in its
@@ -75,4 +79,25 @@ if(NOT WIN32)
   add_custom_target(mv72_debian_changelog ALL DEPENDS ${package_dir}/changelog.gz)
   install(FILES ${CMAKE_CURRENT_LIST_DIR}/debian/copyright ${package_dir}/changelog.gz
     DESTINATION ${MV72_DOC_DIR} COMPONENT Documentation)
+  install(FILES ${CMAKE_CURRENT_LIST_DIR}/debian/lintian-overrides RENAME mv72
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides COMPONENT Documentation)
+
+  # mv72-host's manual page, made from its help at every build so that it says what the
+  # program does; the settings file's default is shown as a reader's own, not the builder's.
+  find_program(MV72_HELP2MAN help2man)
+  if(MV72_HELP2MAN)
+    set(manual ${package_dir}/mv72-host.1)
+    add_custom_command(OUTPUT ${manual}.gz
+      COMMAND ${CMAKE_COMMAND} -E env --unset=XDG_CONFIG_HOME HOME=~ MV72_HOST=$<TARGET_FILE:mv72-host>
+        ${MV72_HELP2MAN} --include=${CMAKE_CURRENT_LIST_DIR}/debian/mv72-host.h2m --output=${manual}
+        ${CMAKE_CURRENT_LIST_DIR}/debian/mv72-host-help.sh
+      COMMAND gzip -9nf ${manual}
+      DEPENDS mv72-host ${CMAKE_CURRENT_LIST_DIR}/debian/mv72-host.h2m
+        ${CMAKE_CURRENT_LIST_DIR}/debian/mv72-host-help.sh
+      VERBATIM)
+    add_custom_target(mv72_manual ALL DEPENDS ${manual}.gz)
+    install(FILES ${manual}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT Documentation)
+  else()
+    message(STATUS "help2man not found: no manual page for mv72-host (scripts/install-deps.sh)")
+  endif()
 endif()

@@ -14,7 +14,7 @@ if [[ ${1:-} != --run ]]; then
     wine wine64 wine32:i386 locales
     python3 time tmux valgrind
     gdal-bin libxml2-utils librsvg2-bin chromium poppler-utils fonts-dejavu-core
-    dpkg-dev file lintian pkgconf zip unzip
+    dpkg-dev file lintian pkgconf zip unzip help2man man-db
   )
 fi
 

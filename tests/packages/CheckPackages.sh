@@ -1,19 +1,25 @@
 #!/usr/bin/env bash
 # The packages as their users meet them. Makes the Debian package in the Linux build and the
 # Windows archive in the 64-bit Windows build (with the 32-bit build's files), and checks
-#  - the .deb: its name and contents, lintian (no error), the C example host built with
+#  - the .deb: its name and contents, the user's guide and the third-party notices (naming
+#    every package it depends on but the C library), lintian (no error, and no warning but
+#    those its overrides allow), mv72-host's manual page as man renders it (without a
+#    complaint, every option of the program's help in it), the C example host built with
 #    pkg-config against an unpacked copy (dpkg-deb -x), and an install and a removal by dpkg
 #    into a root of its own (never the machine's own /usr): mv72-host and the C host run from
 #    the installed files, and nothing of the package is left after the removal;
 #  - the .zip: both architectures' library and mv72-host.exe with the field books, the headers,
-#    the guide and the example hosts, and the x64 mv72-host.exe run from an unpacked copy
-#    under wine.
+#    the guides, the notices and the example hosts, and the x64 mv72-host.exe run from an
+#    unpacked copy under wine.
 # Usage: CheckPackages.sh SOURCE_DIR LINUX_BUILD WINDOWS_BUILD WORK_DIR
 #   (the 32-bit Windows build is the one the Windows build's MV72_X86_BUILD_DIR names)
 # The work folder is removed when every check passed.
 set -euo pipefail
 source=$(realpath "$1") linux=$(realpath "$2") windows=$(realpath "$3") work=$(realpath -m "$4")
 books=(examples/traverse.txt examples/coordinates.txt examples/notes.txt)
+# What both packages hold beside the programs: the guides, their pictures and the notices.
+documents=(usage.md formats.md points.md closed-traverse.png examples-plan.png survey-report.png hosting.md
+  CHANGELOG.md THIRD-PARTY-NOTICES.txt)
 rm -rf "$work"
 mkdir -p "$work"
 
@@ -62,19 +68,42 @@ expect_listed "$work/deb.list" /usr/lib/mv72/MV72.so /usr/lib/mv72/mv72-host /us
   /usr/lib/mv72/examples/traverse.txt /usr/include/mv72/Plugin/Plugin.h \
   /usr/include/mv72/kit/LoadedPlugin.h /usr/lib/libmv72_hostkit.a \
   /usr/lib/cmake/MV72/MV72Config.cmake /usr/lib/cmake/MV72/MV72ConfigVersion.cmake \
-  /usr/lib/pkgconfig/mv72.pc /usr/share/doc/mv72/hosting.md /usr/share/doc/mv72/CHANGELOG.md \
+  /usr/lib/pkgconfig/mv72.pc "${documents[@]/#//usr/share/doc/mv72/}" \
   /usr/share/doc/mv72/copyright /usr/share/doc/mv72/changelog.gz \
+  /usr/share/man/man1/mv72-host.1.gz /usr/share/lintian/overrides/mv72 \
   /usr/share/doc/mv72/examples/hosts/c/host.c /usr/share/doc/mv72/examples/hosts/cpp/host.cpp
-echo "$(basename "$deb"): holds the library, mv72-host, the headers, the kit, the CMake and pkg-config files and the documentation"
+echo "$(basename "$deb"): holds the library, mv72-host, the headers, the kit, the CMake and pkg-config files, the documentation, the notices and the manual page"
 
-# lintian unpacks the package into a temporary folder: this test's own.
+# lintian unpacks the package into a temporary folder: this test's own. It reads the
+# package's own overrides, each of which says why it is right.
 mkdir -p "$work/tmp"
 TMPDIR=$work/tmp lintian --allow-root "$deb" >"$work/lintian.log" 2>&1 || true
 cat "$work/lintian.log"
-! grep -q '^E:' "$work/lintian.log" || fail "lintian reports errors"
-echo "lintian: no error"
+! grep -q '^[EW]:' "$work/lintian.log" || fail "lintian reports errors or warnings"
+echo "lintian: no error, no warning but the overridden"
 
 dpkg-deb -x "$deb" "$work/unpacked"
+doc=$work/unpacked/usr/share/doc/mv72
+# Every library the package brings is named in the notices: the C library alone is the
+# system's own.
+dpkg-deb -f "$deb" Depends | tr -s ',|' '\n' | sed 's/(.*//; s/ //g; /^$/d; /^libc6$/d' >"$work/depends"
+for name in CLI11 RapidJSON $(cat "$work/depends"); do
+  grep -qwF -- "$name" "$doc/THIRD-PARTY-NOTICES.txt" || fail "THIRD-PARTY-NOTICES.txt does not name $name"
+done
+echo "THIRD-PARTY-NOTICES.txt: names CLI11, RapidJSON and what the package depends on: $(paste -sd ' ' "$work/depends")"
+
+# man renders the page without a complaint, and it holds every option of the help.
+page=$work/unpacked/usr/share/man/man1/mv72-host.1.gz
+MANWIDTH=100 man --warnings --no-hyphenation --no-justification -l "$page" >"$work/man.txt" 2>"$work/man.err" ||
+  { cat "$work/man.err"; fail "man -l does not render the manual page"; }
+[[ ! -s $work/man.err ]] || { cat "$work/man.err"; fail "man complains of the manual page"; }
+grep -q '^ *mv72-host - run the MV72 survey import plug-in' "$work/man.txt" || fail "the manual page has no name line"
+options=$({ "$linux/bin/mv72-host" --help && "$linux/bin/mv72-host" import --help && "$linux/bin/mv72-host" settings set --help; } |
+  grep -o -- '--[a-z][a-z-]*' | sort -u)
+for option in $options --format --strict; do
+  grep -q -- "$option\b" "$work/man.txt" || fail "the manual page lacks $option"
+done
+echo "man -l: the manual page renders, with the $(wc -w <<<"$options") options of the help"
 c_host unpacked "$work/unpacked/usr/lib/pkgconfig"
 
 # dpkg's own install and removal, into a root of this test's own.
@@ -109,14 +138,14 @@ for arch in x64 x86; do
     "$top/$arch/examples/traverse.txt" "$top/$arch/include/mv72/Plugin/Plugin.h" \
     "$top/$arch/lib/cmake/MV72/MV72Config.cmake"
 done
-expect_listed "$work/zip.list" "$top/hosting.md" "$top/CHANGELOG.md" "$top/examples/hosts/c/host.c" \
+expect_listed "$work/zip.list" "${documents[@]/#/$top/}" "$top/examples/hosts/c/host.c" \
   "$top/examples/hosts/cpp/host.cpp"
 unzip -q "$zip" -d "$work/unzipped"
 x64=$work/unzipped/$top/x64 x86=$work/unzipped/$top/x86
 x86_64-w64-mingw32-objdump -f "$x64/MV72.dll" | grep -q 'file format pei-x86-64' || fail "x64/MV72.dll is not x64"
 i686-w64-mingw32-objdump -f "$x86/MV72.dll" | grep -q 'file format pei-i386' || fail "x86/MV72.dll is not x86"
 i686-w64-mingw32-objdump -f "$x86/mv72-host.exe" | grep -q 'file format pei-i386' || fail "x86/mv72-host.exe is not x86"
-echo "$(basename "$zip"): x64 and x86 hold their library, mv72-host.exe and field books; the headers, the guide and the example hosts are there"
+echo "$(basename "$zip"): x64 and x86 hold their library, mv72-host.exe and field books; the headers, the guides, the notices and the example hosts are there"
 
 wine=("$source/cmake/wine-run.sh" "$windows/wine" win64)
 (cd "$source" && "${wine[@]}" "$x64/mv72-host.exe" --settings "$work/no-settings.ini" import \
