@@ -30,7 +30,8 @@ Catalogue::Text Catalogue::Keep(std::string_view text) {
         return {};
     if (text.size() > m_blockLeft) {
         const std::size_t size = std::max(kBlock, text.size());
-        m_blocks.push_back(std::make_unique<char[]>(size));
+        // Not zeroed: every byte is written before it is read.
+        m_blocks.push_back(std::unique_ptr<char[]>(new char[size]));
         m_blockAt = m_blocks.back().get();
         m_blockLeft = size;
     }
