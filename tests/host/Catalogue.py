@@ -75,6 +75,15 @@ def blunder_and_files():
         failures.append(f"P: {p}")
     if 'point "P" from station "B" (line 10) lies 1.9575 m from its first computed' not in err:
         failures.append(f"P not named as left out: {err}")
+    # With --tolerance 2 the two agree: their mean, the second read 1° off from B.
+    b, true = (1100.123, 1150.456), (1150.0, 1050.0)
+    turned = math.atan2(true[1] - b[1], true[0] - b[0]) + math.radians(1)
+    reach = math.dist(b, true)
+    second = (b[0] + reach * math.cos(turned), b[1] + reach * math.sin(turned))
+    p = by_name(rows(run("--tolerance", "2", "tests/data/check-angle-blunder.txt")[0]), "2 m")["P"]
+    near("P northing within 2 m", p["northing"], (true[0] + second[0]) / 2)
+    near("P easting within 2 m", p["easting"], (true[1] + second[1]) / 2)
+    near("P spread within 2 m", p["spread"], math.dist(true, second))
     # K given, then computed from D: the given place.
     k = by_name(rows(run("tests/data/check-traverse-clean.txt")[0]), "clean")["K"]
     if (k["northing"], k["easting"], k["source"]) != ("1340", "1560", "given"):
