@@ -147,8 +147,9 @@ void GeoJsonWriter::Add(const points::Point& p) {
     PutString(out, p.name);
     PutProperty(out, ",\"code\":", View(p.code));
     PutProperty(out, ",\"note\":", View(p.note));
-    std::optional<std::string> iso = p.date ? points::IsoDate(*p.date) : std::nullopt;
-    PutProperty(out, ",\"date\":", iso ? View(iso) : View(p.date));
+    const std::optional<std::string> date =
+        p.date ? std::optional<std::string>(points::ShownDate(*p.date)) : std::nullopt;
+    PutProperty(out, ",\"date\":", View(date));
     PutProperty(out, ",\"station\":",
                 p.station.empty() ? std::nullopt : std::optional<std::string_view>(p.station));
     out.Put(p.kind == points::Kind::Station ? ",\"kind\":\"station\""

@@ -24,6 +24,7 @@ enum class FieldBookWarningKind {
     Check,       // a point's two positions beyond the tolerance: the second's line; count: 0
     Orientation, // a station's two orientations beyond it: the station's line; count: 0
     Misclosure,  // a traverse closing beyond the tolerances: its closing sight's line; count: 0
+    LeftOut,     // a computed position left out of the catalogue's mean: its line; count: 0
 };
 
 // The one table of warning kinds, in the enumeration's order, which every writer of warnings
@@ -46,6 +47,7 @@ inline constexpr WarningKindRow kWarningKinds[] = {
     {FieldBookWarningKind::Check, "check"},
     {FieldBookWarningKind::Orientation, "orientation"},
     {FieldBookWarningKind::Misclosure, "misclosure"},
+    {FieldBookWarningKind::LeftOut, "left-out"},
 };
 inline constexpr std::size_t kWarningKindCount = std::size(kWarningKinds);
 

@@ -1,6 +1,7 @@
 #include "points/FieldDate.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace mv72::host::points {
 
@@ -23,6 +24,21 @@ std::optional<std::string> IsoDate(std::string_view date) {
     std::string iso(date.substr(0, 4));
     ((((iso += '-') += date.substr(4, 2)) += '-') += date.substr(6, 2));
     return iso;
+}
+
+std::string ShownDate(std::string_view date) {
+    std::optional<std::string> iso = IsoDate(date);
+    return iso ? std::move(*iso) : std::string(date);
+}
+
+std::wstring ShownDate(std::wstring_view date) {
+    // Only eight ASCII digits can be a date; anything else is returned untouched.
+    if (date.size() != 8 ||
+        !std::all_of(date.begin(), date.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; }))
+        return std::wstring(date);
+    const std::string digits(date.begin(), date.end());
+    const std::string shown = ShownDate(std::string_view(digits));
+    return std::wstring(shown.begin(), shown.end());
 }
 
 } // namespace mv72::host::points

@@ -6,6 +6,7 @@
 #include "wording/CsvFields.h"
 #include "reports/Formats.h"
 #include "kit/Text.h"
+#include "points/FieldDate.h"
 #include "wording/Wording.h"
 
 namespace mv72::host {
@@ -58,7 +59,9 @@ public:
             const Slot& slot = entry[operation.field];
             if (!slot.present)
                 continue;
-            if (operation.quantity == Quantity::Text)
+            if (operation.field == Field::Date)
+                m_fields.PutField(out, points::ShownDate(slot.text.View()));
+            else if (operation.quantity == Quantity::Text)
                 m_fields.PutField(out, slot.text);
             else
                 m_fields.PutExact(out, slot.value);

@@ -4,6 +4,7 @@
 
 #include "kit/Text.h"
 #include "kit/TextBuilder.h"
+#include "points/FieldDate.h"
 #include "points/Scratch.h"
 #include "document/DocumentStreams.h"
 
@@ -422,7 +423,10 @@ private:
             if (const Slot& slot = record[field]; slot.present) {
                 out.Put(',');
                 out.Put(m_frames.Key(field));
-                PutText(out, slot.text);
+                if (field == Field::Date)
+                    PutText(out, points::ShownDate(slot.text.View()));
+                else
+                    PutText(out, slot.text);
             }
         }
     }

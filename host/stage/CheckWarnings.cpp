@@ -23,15 +23,14 @@ std::string Place(const survey::Source& source) {
     return "its place from station " + Quoted(source.station) + " " + Line(source.line);
 }
 
-// "0.05 m" with the fewest decimals the value needs, up to four.
+} // namespace
+
 std::string Tolerance(double metres) {
     std::string text = Fixed(metres, kMetres);
     while (text.size() > 1 && text.back() == '0' && text[text.size() - 2] != '.')
         text.pop_back();
     return text + " m";
 }
-
-} // namespace
 
 std::string Signed(double value, int decimals) {
     std::string text = Fixed(value, decimals);

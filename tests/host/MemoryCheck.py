@@ -13,9 +13,8 @@ from pathlib import Path
 
 HOST, WORK = sys.argv[1], Path(sys.argv[2])
 BOOK = Path("examples/traverse.txt").resolve()
-FAMILIES = [["--format", name] for name in
-            ("text", "json", "csv", "points", "landxml", "dxf", "geojson", "svg",
-             "html")] + [["--trace"]]
+FAMILIES = [["--format", name] for name in ("text", "json", "csv", "points", "catalogue",
+                                            "landxml", "dxf", "geojson", "svg", "html")] + [["--trace"]]
 # What valgrind finds ends the run with this status, told apart from the host's own.
 FOUND = 99
 
