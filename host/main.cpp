@@ -118,6 +118,12 @@ int Run(int argc, char** argv) {
                                                       "observations, 0 to 9 (default 4)")
         ->type_name("N")
         ->check(CLI::Range(0, kMaxDecimals));
+    import
+        ->add_option("--text-height", options.textHeight,
+                     FormatNames(Format::TextHeight) +
+                         ": the height of the points' attributes (name, height, code) in metres, "
+                         "above 0 (default 1)")
+        ->type_name("METRES");
     CLI::Option* format = import->get_option("--format");
     import->add_flag("--trace", options.trace, "Print the raw calls on the import target instead")
         ->excludes(format);

@@ -27,6 +27,8 @@ struct Options {
     bool sightLines = false;
     std::string crs;
     std::optional<int> precision; // decimals of computed values
+    // The height of the drawing's texts, in metres (dxf).
+    std::optional<double> textHeight;
     // The checks' tolerances: "H" or "H,V" metres, 1:N, seconds; empty or none: the defaults.
     std::string tolerance;
     std::optional<double> ratio, angleTolerance;

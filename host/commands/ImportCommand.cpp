@@ -137,6 +137,14 @@ bool ReadPointOptions(const Options& options, const Format& format, PointOptions
         }
         points.epsg = code;
     }
+    if (options.textHeight) {
+        only(true, Format::TextHeight, "--text-height");
+        if (problem.empty() && !(std::isfinite(*options.textHeight) && *options.textHeight > 0))
+            problem = "--text-height takes a height in metres above 0, such as 1 or 0.5";
+        if (!problem.empty())
+            return false;
+        points.textHeight = options.textHeight;
+    }
     return true;
 }
 

@@ -87,6 +87,27 @@ constexpr int kPointColour = 7;
 constexpr int kSightLineColour = 8;
 constexpr int kCodeColours[] = {2, 3, 4, 5, 6, 30, 140, 210};
 
+const char* BlockOf(points::Kind kind) {
+    switch (kind) {
+    case points::Kind::Station:
+        return kStationBlock;
+    case points::Kind::Measured:
+        return kMeasuredBlock;
+    case points::Kind::Computed:
+        break;
+    }
+    return kComputedBlock;
+}
+
+// Each attribute's prompt and place from the point, in text heights: the name above and right,
+// the height and the code in lines below it.
+struct AttributeLayout {
+    const char* prompt;
+    double right, up;
+};
+constexpr AttributeLayout kAttributes[std::size(kAttributeTags)] = {
+    {"Name", 0.5, 0.5}, {"Height", 0.5, -1.0}, {"Code", 0.5, -2.5}};
+
 } // namespace
 
 DxfWriter::DxfWriter(std::ostream& out, std::iostream& scratch, const Options& options)
@@ -153,20 +174,27 @@ void DxfWriter::Add(const points::Point& p) {
         Place(g, 10, PlaceText(p.sightFrom->y, p.sightFrom->x, p.sightFrom->z, Decimals(false)));
         Place(g, 11, place);
     }
-    g(0, "POINT")(8, layer);
+    g(0, "INSERT")(8, layer)(66, 1)(2, BlockOf(p.kind));
     Place(g, 10, place);
-    label_.assign(p.name);
-    if (p.code && !p.code->empty())
-        label_.append(" (").append(*p.code).append(")");
-    const double offset = options_.textHeight * 0.5;
-    g(0, "TEXT")(8, layer);
-    PlaceText labelPlace(x + offset, y + offset, std::nullopt, Decimals(true));
-    labelPlace.z = place.z;
-    Place(g, 10, labelPlace);
-    g(40, textHeight_);
-    g.Code(1);
-    PutTextValue(entities_, label_);
-    entities_.Put("\r\n");
+    const double h = options_.textHeight;
+    for (std::size_t i = 0; i < std::size(kAttributeTags); ++i) {
+        g(0, "ATTRIB")(8, layer);
+        PlaceText at(x + kAttributes[i].right * h, y + kAttributes[i].up * h, std::nullopt,
+                     Decimals(true));
+        at.z = place.z;
+        Place(g, 10, at);
+        g(40, textHeight_);
+        g.Code(1);
+        if (i == 0)
+            PutTextValue(entities_, p.name);
+        else if (i == 1 && place.z)
+            entities_.Put(place.z->View());
+        else if (i == 2 && p.code)
+            PutTextValue(entities_, *p.code);
+        entities_.Put("\r\n");
+        g(2, kAttributeTags[i])(70, 0);
+    }
+    g(0, "SEQEND")(8, layer);
     scratch_.Write(entities_.View());
 }
 
@@ -175,9 +203,10 @@ void DxfWriter::Finish() {
         return;
     WriteHeader();
     WriteTables();
+    WriteBlocks();
     TextBuilder text;
     Group g{text};
-    g(0, "SECTION")(2, "BLOCKS")(0, "ENDSEC")(0, "SECTION")(2, "ENTITIES");
+    g(0, "SECTION")(2, "ENTITIES");
     out_ << text.View();
     scratch_.CopyTo(out_, "the drawing's entities");
     text.Clear();
@@ -199,6 +228,30 @@ void DxfWriter::WriteHeader() {
     g(9, "$EXTMIN")(10, min_[0], places)(20, min_[1], places)(30, min_[2], places);
     g(9, "$EXTMAX")(10, max_[0], places)(20, max_[1], places)(30, max_[2], places);
     g(9, "$TEXTSIZE")(40, options_.textHeight);
+    g(0, "ENDSEC");
+    out_ << text.View();
+}
+
+// The attributes' places in a block are sizes of the text, not values computed from
+// observations: written exactly, whatever --precision says. A block holds a POINT only, so that
+// a reader that draws each INSERT's block in its place finds a point there, as before blocks.
+void DxfWriter::WriteBlocks() {
+    TextBuilder text;
+    Group g{text};
+    const double h = options_.textHeight;
+    g(0, "SECTION")(2, "BLOCKS");
+    for (const char* block : {kStationBlock, kMeasuredBlock, kComputedBlock}) {
+        // Flag 2: the block has attributes to fill in.
+        g(0, "BLOCK")(8, "0")(2, block)(70, 2)(10, 0.0)(20, 0.0)(30, 0.0)(3, block);
+        // On layer 0, the point takes the layer (and its colour) of each INSERT.
+        g(0, "POINT")(8, "0")(10, 0.0)(20, 0.0)(30, 0.0);
+        for (std::size_t i = 0; i < std::size(kAttributeTags); ++i) {
+            g(0, "ATTDEF")(8, "0");
+            g(10, kAttributes[i].right * h)(20, kAttributes[i].up * h)(30, 0.0)(40, textHeight_);
+            g(1, "")(3, kAttributes[i].prompt)(2, kAttributeTags[i])(70, 0);
+        }
+        g(0, "ENDBLK")(8, "0");
+    }
     g(0, "ENDSEC");
     out_ << text.View();
 }

@@ -2,10 +2,13 @@
 //
 // Entities, with heights as Z and the easting as the drawing's X, the northing as its Y (north
 // up):
-//   POINT   each point; on the layer of its code (DxfText's LayerName), POINTS without one,
-//           STATIONS for a station;
-//   TEXT    beside each point on the same layer: its name, and its code in brackets;
+//   INSERT  each point, of its kind's block (STATION, MEASURED_POINT, COMPUTED_POINT) at its
+//           place; on the layer of its code (DxfText's LayerName), POINTS without one, STATIONS
+//           for a station; followed by its attributes (ATTRIB) NAME, HEIGHT and CODE, which
+//           CAD programs' attribute tools read as a table, and SEQEND;
 //   LINE    with sight lines, from the station to each point it observed, on SIGHT_LINES.
+// Each block holds a POINT at its base point and the attributes' definitions (ATTDEF); a CAD
+// user may redefine a kind's block to draw its own symbol.
 // A point without a height lies at Z 0. Texts are in code page 1251 ($DWGCODEPAGE ANSI_1251).
 //
 // The layer table must come before the entities, and the codes are known only at the end: the
@@ -32,7 +35,7 @@ namespace mv72::host::dxf {
 
 struct Options {
     bool sightLines = false;
-    double textHeight = 1.0; // drawing units (metres): 2 mm at 1:500
+    double textHeight = 1.0; // the attributes', in drawing units (metres): 2 mm at 1:500
     // Places of what is computed (points from observations, labels' places, the extents); the
     // field book's coordinates keep every digit.
     int decimals = kDefaultDecimals;
@@ -42,6 +45,11 @@ inline constexpr std::size_t kMaxCodeLayers = 1000;
 inline constexpr const char* kStationLayer = "STATIONS";
 inline constexpr const char* kPointLayer = "POINTS";
 inline constexpr const char* kSightLineLayer = "SIGHT_LINES";
+inline constexpr const char* kStationBlock = "STATION";
+inline constexpr const char* kMeasuredBlock = "MEASURED_POINT";
+inline constexpr const char* kComputedBlock = "COMPUTED_POINT";
+// The attributes' tags, in the order each INSERT's ATTRIBs come.
+inline constexpr const char* kAttributeTags[] = {"NAME", "HEIGHT", "CODE"};
 
 class DxfWriter final : public points::Drawing {
 public:
@@ -62,6 +70,7 @@ private:
     void Extend(double x, double y, double z);
     void WriteHeader();
     void WriteTables();
+    void WriteBlocks();
 
     std::ostream& out_;
     points::Scratch scratch_;
@@ -69,8 +78,7 @@ private:
     std::set<std::string, std::less<>> codeLayers_;
     // Names in codeLayers_ or the fixed ones; at most 2 kMaxCodeLayers codes.
     std::unordered_map<std::string, std::string_view> layerOfCode_;
-    TextBuilder entities_; // one point's, reused
-    std::string label_;
+    TextBuilder entities_;   // one point's, reused
     std::string textHeight_; // as written
     double min_[3] = {0, 0, 0}, max_[3] = {0, 0, 0};
     bool empty_ = true;

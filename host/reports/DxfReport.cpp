@@ -10,6 +10,8 @@ std::unique_ptr<ReportWriter> NewDxfReport(const FormatContext& context) {
     dxf::Options options;
     options.sightLines = context.points.sightLines;
     options.decimals = context.points.decimals;
+    if (context.points.textHeight)
+        options.textHeight = *context.points.textHeight;
     return NewSurveyStage(
         NewDrawingReport(context.out, "the drawing's scratch file", SurveyWriter::PointTexts::Code,
                          [options](std::ostream& out, std::iostream* scratch) {

@@ -18,6 +18,7 @@ constexpr unsigned FlagsOf(unsigned flags) {
 constexpr unsigned Delimited = Format::Delimited, Dated = Format::Dated, Points = Format::Points,
                    SightLines = Format::SightLines, Crs = Format::Crs,
                    Precision = Format::Precision, Checks = Format::Checks;
+constexpr unsigned TextHeight = Format::TextHeight;
 
 } // namespace
 

@@ -28,6 +28,8 @@ struct PointOptions {
     std::optional<int> epsg;                                          // --crs EPSG:N
     int decimals = kDefaultDecimals; // --precision: of the values computed, not delivered
     survey::Tolerances tolerances{}; // --tolerance, --ratio, --angle-tolerance
+    // --text-height, in metres; none: the drawing's own.
+    std::optional<double> textHeight;
 };
 
 // What a format's report is made from.
@@ -61,6 +63,8 @@ struct Format {
         Crs = 16,       // --crs
         Precision = 32, // writes computed values: --precision
         Checks = 64,    // shows the survey's checks (the formats of points warn of them)
+        // --text-height
+        TextHeight = 128,
         // Computes the survey: --vertical, --tolerance, --ratio, --angle-tolerance.
         Survey = Points | Checks,
     };

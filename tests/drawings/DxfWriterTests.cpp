@@ -1,12 +1,14 @@
-// The DXF writer: the drawing's structure, its layers and their limit, and its texts in the
-// drawing's code page.
+// The DXF writer: the drawing's structure, its points as blocks with attributes, its layers and
+// their limit, and its texts in the drawing's code page.
 #include "SamplePoints.h"
 #include "dxf/DxfText.h"
 #include "dxf/DxfWriter.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -36,10 +38,11 @@ Groups Parse(const std::string& text) {
     return groups;
 }
 
-std::string Write(const std::vector<points::Point>& points, bool sightLines) {
+std::string Write(const std::vector<points::Point>& points, bool sightLines,
+                  double textHeight = 1.0) {
     std::ostringstream out;
     std::stringstream scratch;
-    DxfWriter writer(out, scratch, Options{sightLines, 1.0});
+    DxfWriter writer(out, scratch, Options{sightLines, textHeight});
     for (const auto& p : points)
         writer.Add(p);
     writer.Finish();
@@ -56,12 +59,13 @@ struct Entity {
     }
 };
 
-std::vector<Entity> Entities(const Groups& groups) {
+// The entities of a section: ENTITIES, or BLOCKS with its BLOCK and ENDBLK among them.
+std::vector<Entity> Entities(const Groups& groups, const std::string& section = "ENTITIES") {
     std::vector<Entity> entities;
     bool inEntities = false;
     for (std::size_t i = 0; i < groups.size(); ++i) {
         const auto& [code, value] = groups[i];
-        if (code == 2 && value == "ENTITIES" && i > 0 && groups[i - 1].second == "SECTION")
+        if (code == 2 && value == section && i > 0 && groups[i - 1].second == "SECTION")
             inEntities = true;
         else if (inEntities && code == 0 && value == "ENDSEC")
             break;
@@ -105,30 +109,159 @@ TEST(DxfWriter, SectionsHeaderAndEnd) {
     EXPECT_EQ(groups.back(), (std::pair<int, std::string>(0, "EOF")));
 }
 
-TEST(DxfWriter, PointAndLabelPerPointEastAsXNorthAsY) {
-    const auto points = test::SamplePoints();
-    const std::vector<Entity> entities = Entities(Parse(Write(points, false)));
-    ASSERT_EQ(entities.size(), 2 * points.size()); // no sight lines asked for
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        const Entity& point = entities[2 * i];
-        const Entity& label = entities[2 * i + 1];
-        EXPECT_EQ(point.type, "POINT");
-        EXPECT_EQ(label.type, "TEXT");
-        EXPECT_EQ(point.Get(8), label.Get(8)) << "a label on its point's layer";
+// An entity as a line: its type and layer; an INSERT's block, attributes-follow flag and place;
+// an ATTRIB's tag, value and height.
+std::string Describe(const Entity& e) {
+    std::string line = e.type + " " + e.Get(8);
+    if (e.type == "INSERT")
+        line += " " + e.Get(2) + " 66=" + e.Get(66) + " " + e.Get(10) + " " + e.Get(20) + " " +
+                e.Get(30);
+    if (e.type == "ATTRIB")
+        line += " " + e.Get(2) + "=" + e.Get(1) + " h=" + e.Get(40);
+    return line;
+}
+
+TEST(DxfWriter, EachPointAnInsertOfItsKindsBlockWithItsAttributes) {
+    using points::Kind;
+    const auto make = [](const char* name, Kind kind, points::Position place,
+                         std::optional<std::string> code, bool carried = false) {
+        points::Point p;
+        p.name = name;
+        p.kind = kind;
+        p.place = place;
+        p.code = std::move(code);
+        p.carried = carried;
+        p.sightFrom = points::Position{100.0, 200.0, 10.0};
+        return p;
+    };
+    const struct {
+        const char* what;
+        points::Point point;
+        bool sightLines;
+        std::vector<std::string> sequence;
+    } cases[] = {
+        {"a station on STATIONS, east as X, north as Y, its values as given",
+         make("Ст1", Kind::Station, {5123.456, 3217.891, 152.43}, "ПВ"),
+         true,
+         {"INSERT STATIONS STATION 66=1 3217.891 5123.456 152.43",
+          "ATTRIB STATIONS NAME=" + TextValue("Ст1") + " h=1", "ATTRIB STATIONS HEIGHT=152.43 h=1",
+          "ATTRIB STATIONS CODE=" + TextValue("ПВ") + " h=1", "SEQEND STATIONS"}},
+        {"a station placed by its traverse: computed, to 4 decimals",
+         make("Ст2", Kind::Station, {5222.456, 3385.891, 154.118}, std::nullopt, true),
+         false,
+         {"INSERT STATIONS STATION 66=1 3385.8910 5222.4560 154.1180",
+          "ATTRIB STATIONS NAME=" + TextValue("Ст2") + " h=1",
+          "ATTRIB STATIONS HEIGHT=154.1180 h=1", "ATTRIB STATIONS CODE= h=1", "SEQEND STATIONS"}},
+        {"a measured point without a code on POINTS, with its sight line",
+         make("Ref", Kind::Measured, {4973.456, 3137.891, 150.112}, std::nullopt),
+         true,
+         {"LINE SIGHT_LINES", "INSERT POINTS MEASURED_POINT 66=1 3137.891 4973.456 150.112",
+          "ATTRIB POINTS NAME=Ref h=1", "ATTRIB POINTS HEIGHT=150.112 h=1",
+          "ATTRIB POINTS CODE= h=1", "SEQEND POINTS"}},
+        {"a computed point on its code's layer, without sight lines",
+         make("Т1", Kind::Computed, {5180.25, 3290.5, 153.01}, "ГГС1"),
+         false,
+         {"INSERT GGS1 COMPUTED_POINT 66=1 3290.5000 5180.2500 153.0100",
+          "ATTRIB GGS1 NAME=" + TextValue("Т1") + " h=1", "ATTRIB GGS1 HEIGHT=153.0100 h=1",
+          "ATTRIB GGS1 CODE=" + TextValue("ГГС1") + " h=1", "SEQEND GGS1"}},
+        {"a point without a height: no Z, an empty height; its code as written, escaped",
+         make("50% \\U+0041", Kind::Computed, {5240.0, 3420.0, {}}, "зб 2"),
+         true,
+         {"LINE SIGHT_LINES", "INSERT ZB_2 COMPUTED_POINT 66=1 3420.0000 5240.0000 <none>",
+          "ATTRIB ZB_2 NAME=50% \\U+005CU+0041 h=1", "ATTRIB ZB_2 HEIGHT= h=1",
+          "ATTRIB ZB_2 CODE=" + TextValue("зб 2") + " h=1", "SEQEND ZB_2"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> sequence;
+        for (const Entity& e : Entities(Parse(Write({c.point}, c.sightLines))))
+            sequence.push_back(Describe(e));
+        EXPECT_EQ(sequence, c.sequence) << c.what;
     }
-    const Entity& st1 = entities[0];
-    EXPECT_EQ(st1.Get(8), "STATIONS");
-    EXPECT_EQ(st1.Get(10), "3217.891");
-    EXPECT_EQ(st1.Get(20), "5123.456");
-    EXPECT_EQ(st1.Get(30), "152.43");
-    EXPECT_EQ(entities[1].Get(1), TextValue("Ст1 (ПВ)"));
-    // The same point computed from Ст1 and as station Ст2: a point on its code's layer
-    // (none: POINTS) and a station on STATIONS.
-    EXPECT_EQ(entities[6].Get(8), "POINTS");
-    EXPECT_EQ(entities[8].Get(8), "STATIONS");
-    EXPECT_EQ(entities[4].Get(8), "GGS1");
-    // Without a height, no Z.
-    EXPECT_EQ(entities[12].Get(30), "<none>");
+}
+
+// The blocks, one a kind, each a POINT at its base point and the attributes' definitions; each
+// INSERT names one of them and is followed by an ATTRIB for each of its ATTDEFs, in their order,
+// and a SEQEND: the structure R12 readers expect.
+TEST(DxfWriter, BlocksDefineTheAttributesEachInsertCarries) {
+    const Groups groups = Parse(Write(test::SamplePoints(), true));
+    std::map<std::string, std::vector<std::string>> tags; // of each block's ATTDEFs
+    std::string block;
+    std::vector<std::string> blocks;
+    for (const Entity& e : Entities(groups, "BLOCKS")) {
+        EXPECT_EQ(e.Get(8), "0") << e.type << " in " << block;
+        if (e.type == "BLOCK") {
+            block = e.Get(2);
+            blocks.push_back(block);
+            EXPECT_EQ(e.Get(3), block);
+            EXPECT_EQ(e.Get(70), "2") << block << ": not flagged as having attributes";
+            EXPECT_EQ(e.Get(10) + " " + e.Get(20) + " " + e.Get(30), "0 0 0") << block;
+        } else if (e.type == "POINT") {
+            EXPECT_EQ(e.Get(10) + " " + e.Get(20) + " " + e.Get(30), "0 0 0") << block;
+        } else if (e.type == "ATTDEF") {
+            tags[block].push_back(e.Get(2));
+            EXPECT_EQ(e.Get(1), "") << block;
+            EXPECT_NE(e.Get(3), "<none>") << block << ": no prompt";
+            EXPECT_EQ(e.Get(70), "0") << block;
+        } else if (e.type != "ENDBLK") {
+            ADD_FAILURE() << e.type << " in " << block;
+        }
+    }
+    EXPECT_EQ(blocks, (std::vector<std::string>{"STATION", "MEASURED_POINT", "COMPUTED_POINT"}));
+    for (const std::string& name : blocks)
+        EXPECT_EQ(tags[name], (std::vector<std::string>{"NAME", "HEIGHT", "CODE"})) << name;
+
+    const std::vector<Entity> entities = Entities(groups);
+    std::size_t inserts = 0;
+    for (std::size_t i = 0; i < entities.size(); ++i) {
+        if (entities[i].type != "INSERT")
+            continue;
+        ++inserts;
+        const std::string name = entities[i].Get(2);
+        ASSERT_TRUE(tags.count(name)) << name;
+        std::vector<std::string> following;
+        for (std::size_t k = 1; k <= tags[name].size() && i + k < entities.size(); ++k)
+            following.push_back(entities[i + k].type + " " + entities[i + k].Get(2));
+        std::vector<std::string> wanted;
+        for (const std::string& tag : tags[name])
+            wanted.push_back("ATTRIB " + tag);
+        EXPECT_EQ(following, wanted) << "after INSERT " << inserts;
+        ASSERT_LT(i + tags[name].size() + 1, entities.size());
+        EXPECT_EQ(entities[i + tags[name].size() + 1].type, "SEQEND");
+    }
+    EXPECT_EQ(inserts, test::SamplePoints().size());
+}
+
+// --text-height: the attributes' height where they are defined and filled in, and their places
+// beside the point in text heights (the name above right, the height and the code below).
+TEST(DxfWriter, TextHeightSetsTheAttributes) {
+    const struct {
+        double height;
+        std::string written, name, below;
+    } cases[] = {
+        {1.0, "1", "3218.3910 5123.9560", "3218.3910 5122.4560"},
+        {0.25, "0.25", "3218.0160 5123.5810", "3218.0160 5123.2060"},
+        {2.5, "2.5", "3219.1410 5124.7060", "3219.1410 5120.9560"},
+    };
+    const std::vector<points::Point> station = {test::SamplePoints().front()};
+    for (const auto& c : cases) {
+        const Groups groups = Parse(Write(station, false, c.height));
+        std::vector<std::string> heights, places;
+        for (const std::string section : {"BLOCKS", "ENTITIES"})
+            for (const Entity& e : Entities(groups, section))
+                if (e.type == "ATTDEF" || e.type == "ATTRIB")
+                    heights.push_back(e.Get(40));
+        for (const Entity& e : Entities(groups))
+            if (e.type == "ATTRIB")
+                places.push_back(e.Get(10) + " " + e.Get(20));
+        EXPECT_EQ(heights, std::vector<std::string>(3 * 3 + 3, c.written)) << c.height;
+        ASSERT_EQ(places.size(), 3u) << c.height;
+        EXPECT_EQ(places[0], c.name) << c.height;
+        EXPECT_EQ(places[1], c.below) << c.height;
+        const auto size =
+            std::find(groups.begin(), groups.end(), Groups::value_type(9, "$TEXTSIZE"));
+        ASSERT_LT(size + 1, groups.end());
+        EXPECT_EQ(size[1].second, c.written) << "$TEXTSIZE";
+    }
 }
 
 TEST(DxfWriter, SightLinesFromTheirStation) {
@@ -173,8 +306,9 @@ TEST(DxfWriter, CodeLayersAreCapped) {
     EXPECT_EQ(names.size(), 4 + kMaxCodeLayers);
     EXPECT_EQ(declared, int(names.size()));
     const std::vector<Entity> entities = Entities(groups);
-    EXPECT_EQ(entities[2 * kMaxCodeLayers].Get(8), "POINTS");
-    EXPECT_EQ(entities[2 * (kMaxCodeLayers - 1)].Get(8), "K999");
+    // An INSERT, its three ATTRIBs and its SEQEND a point.
+    EXPECT_EQ(entities[5 * kMaxCodeLayers].Get(8), "POINTS");
+    EXPECT_EQ(entities[5 * (kMaxCodeLayers - 1)].Get(8), "K999");
 }
 
 TEST(DxfText, TextValuesInCodePage1251) {

@@ -30,14 +30,22 @@ endfunction()
 
 run(ignored "${WRITE}" "${FOLDER}")
 
-# The DXF: a POINT and a TEXT for each of the 7 points, a LINE for each of the 4 computed ones;
-# easting as X, northing as Y; the label's Cyrillic read through the drawing's code page.
+# The DXF, its blocks drawn inline: a POINT and three texts (name, height, code) for each of
+# the 7 points, a LINE for each of the 4 computed ones; easting as X, northing as Y; the
+# Cyrillic read through the drawing's code page.
 run(summary ogrinfo -ro -al -so sample.dxf)
-expect("${summary}" "Feature Count: 18")
+expect("${summary}" "Feature Count: 32")
 run(dxf ogrinfo -ro -al sample.dxf)
 expect("${dxf}" "POINT Z (3217.891 5123.456 152.43)" "POINT Z (3290.5 5180.25 153.01)"
-  "Text (String) = Т1 (ГГС1)" "Layer (String) = GGS1" "Layer (String) = STATIONS"
+  "Text (String) = Т1" "Text (String) = ГГС1" "Layer (String) = GGS1" "Layer (String) = STATIONS"
   "LINESTRING Z (3217.891 5123.456 152.43,3290.5 5180.25 153.01)")
+# Read with its blocks apart: each point an INSERT of its kind's block at its place, with its
+# attributes.
+run(dxf ogrinfo --config DXF_INLINE_BLOCKS FALSE -ro -al sample.dxf)
+expect("${dxf}" "BlockName (String) = STATION"
+  "BlockAttributes (StringList) = (3:NAME Ст1,HEIGHT 152.43,CODE ПВ)\n  POINT Z (3217.891 5123.456 152.43)"
+  "BlockAttributes (StringList) = (3:NAME Т1,HEIGHT 153.0100,CODE ГГС1)\n  POINT Z (3290.5 5180.25 153.01)"
+  "BlockAttributes (StringList) = (3:NAME Ref,HEIGHT 150.112,CODE )\n  POINT Z (3137.891 4973.456 150.112)")
 
 # The GeoJSON without and with a CRS. Without one it names a local system, which GDAL reads as
 # such rather than taking GeoJSON's own, WGS 84, with its longitude and latitude.

@@ -1,6 +1,8 @@
 """The formats of points from mv72-host, on a closed traverse and on the examples, read by tools
 nobody here wrote: GDAL's ogrinfo opens the DXF and the GeoJSON and finds every point where it
-belongs (and the CRS where --crs named one); xmllint finds the SVG well-formed and
+belongs (and the CRS where --crs named one); read with its blocks apart, the DXF's points are
+blocks whose attributes (name, height, code) and places are the point list's, and drawn with
+them inline they stay in place, their texts as high as --text-height says; xmllint finds the SVG well-formed and
 rsvg-convert renders it, quickly even where a name is 100,000 characters long (the drawings
 cut names, the lists keep them whole); without --crs, the GeoJSON's coordinates stay local
 through ogr2ogr; the point list puts the traverse's closing point, computed from the
@@ -66,16 +68,78 @@ def closing_point(work):
 
 
 def drawing(work):
-    """15 points: 4 stations, 2 the field book gave, 9 computed; each a POINT and a TEXT, and
-    with sight lines a LINE from the station to each of the 11 observed."""
+    """15 points: 4 stations, 2 the field book gave, 9 computed; each a block's POINT and its
+    three attributes' texts, and with sight lines a LINE from the station to each of the 11
+    observed."""
     dxf = work / "traverse.dxf"
     dxf.write_bytes(host(work, "--format", "dxf", "--sight-lines", TRAVERSE).stdout)
-    expect(tool("ogrinfo", "-ro", "-al", "-so", str(dxf)), "Feature Count: 41", where="the DXF")
+    expect(tool("ogrinfo", "-ro", "-al", "-so", str(dxf)), "Feature Count: 71", where="the DXF")
     expect(tool("ogrinfo", "-ro", "-al", str(dxf)),
            "POINT Z (3217.891 5123.456 152.43)", "POINT Z (3352.891 5057.456 150.734)",
-           "Layer (String) = STATIONS", "Text (String) = Ст1 (ПВ)",
+           "Layer (String) = STATIONS", "Text (String) = Ст1", "Text (String) = ПВ",
            "LINESTRING Z (3217.891 5123.456 152.43,3137.891 4973.456 150.112)",
            where="the DXF")
+
+
+def features(text):
+    """ogrinfo's features: each a dict of its fields, with its geometry as "geometry"."""
+    found = []
+    for line in text.splitlines():
+        if line.startswith("OGRFeature("):
+            found.append({})
+        elif found and " = " in line and line.startswith("  ") and not line.startswith("  Style"):
+            key, value = line[2:].split(" = ", 1)
+            found[-1][key.split(" (")[0]] = value
+        elif found and line.startswith("  ") and line.strip():
+            found[-1]["geometry"] = line.strip()
+    return found
+
+
+def place(geometry):
+    """The numbers of "POINT Z (x y z)"."""
+    if not geometry.startswith("POINT Z ("):
+        return None
+    return tuple(float(n) for n in geometry[len("POINT Z ("):-1].split())
+
+
+def blocks(work):
+    """Each point of the point list an INSERT of its kind's block at its place (easting, northing,
+    height), with its name, height and code as attributes, as GDAL reads blocks apart; drawn
+    inline, a POINT in the same place and three texts, as high as --text-height says."""
+    rows = list(csv.DictReader(io.StringIO(host(work, "--format", "points", TRAVERSE)
+                                           .stdout.decode())))
+    kind = {"measured": "MEASURED_POINT", "computed": "COMPUTED_POINT"}
+    wanted = sorted(("STATION" if row["origin"] == "measured" and row["name"] == row["station"]
+                     else kind[row["origin"]], row["name"], row["elevation"], row["code"],
+                     (float(row["easting"]), float(row["northing"]),
+                      float(row["elevation"] or 0))) for row in rows)
+    for height, size in ((None, "s:1g"), ("0.25", "s:0.25g")):
+        dxf = work / f"blocks-{height}.dxf"
+        dxf.write_bytes(host(work, "--format", "dxf", *(["--text-height", height] if height
+                                                        else []), TRAVERSE).stdout)
+        inserts = []
+        for feature in features(tool("ogrinfo", "--config", "DXF_INLINE_BLOCKS", "FALSE", "-ro",
+                                     "-al", str(dxf))):
+            if "BlockName" not in feature or "Block" in feature:  # not the blocks themselves
+                continue
+            listed = feature.get("BlockAttributes", "(0:)")
+            attributes = dict((pair + " ").split(" ", 1) for pair in
+                              listed[listed.index(":") + 1:-1].split(","))
+            inserts.append((feature["BlockName"], attributes.get("NAME", "").strip(),
+                            attributes.get("HEIGHT", "").strip(),
+                            attributes.get("CODE", "").strip(), place(feature["geometry"])))
+        if sorted(inserts) != wanted:
+            failures.append(f"the DXF's blocks apart, with --text-height {height}: {inserts}, "
+                            f"not the point list's {wanted}")
+        drawn = tool("ogrinfo", "-ro", "-al", str(dxf))
+        inline = features(drawn)
+        points = sorted(place(f["geometry"]) for f in inline if "Text" not in f)
+        if points != sorted(point[-1] for point in wanted):
+            failures.append(f"the DXF's blocks inline, with --text-height {height}: {points}")
+        texts = [f for f in inline if "Text" in f]
+        if len(texts) != 3 * len(rows) or drawn.count(size) != len(texts):
+            failures.append(f"the DXF's texts, with --text-height {height}: {len(texts)}, "
+                            f"{drawn.count(size)} of them {size}")
 
 
 def exchange(work):
@@ -135,8 +199,9 @@ def long_names(work):
     dxf.write_bytes(host(work, "--format", "dxf", str(book)).stdout)
     texts = [line.split(" = ", 1)[1] for line in tool("ogrinfo", "-ro", "-al", str(dxf))
              .splitlines() if "Text (String) = " in line]
-    if len(texts) != 2 or not all(t.endswith("…") and len(t) < 255 for t in texts):
-        failures.append(f"the DXF's long labels: {[t[-20:] for t in texts]}")
+    names = [t for t in texts if len(t) > 100]
+    if len(names) != 2 or not all(t.endswith("…") and len(t) < 255 for t in names):
+        failures.append(f"the DXF's long names: {[t[-20:] for t in names]}")
     rows = list(csv.DictReader(io.StringIO(host(work, "--format", "points", str(book))
                                            .stdout.decode())))
     if [row["name"] for row in rows] != [station, point]:
@@ -165,7 +230,7 @@ def zenith_angles(work):
 
 def main():
     with tempfile.TemporaryDirectory(prefix="mv72-drawings-") as folder:
-        for case in (closing_point, drawing, exchange, plan, long_names, zenith_angles):
+        for case in (closing_point, drawing, blocks, exchange, plan, long_names, zenith_angles):
             case(Path(folder))
     for failure in failures:
         print(failure, file=sys.stderr)
