@@ -174,9 +174,11 @@ std::optional<int> CoordinateSystem::Epsg() const {
 std::string CoordinateSystem::Identifier() const {
     if (m_impl->epsg)
         return "urn:ogc:def:crs:EPSG::" + std::to_string(*m_impl->epsg);
-    const char* wkt = proj_as_wkt(Context(), m_impl->crs.get(), PJ_WKT1_GDAL, nullptr);
+    // On one line: a document holds it as an attribute or a string.
+    const char* const options[] = {"MULTILINE=NO", nullptr};
+    const char* wkt = proj_as_wkt(Context(), m_impl->crs.get(), PJ_WKT1_GDAL, options);
     if (!wkt)
-        wkt = proj_as_wkt(Context(), m_impl->crs.get(), PJ_WKT2_2019, nullptr);
+        wkt = proj_as_wkt(Context(), m_impl->crs.get(), PJ_WKT2_2019, options);
     return wkt ? wkt : m_impl->name;
 }
 

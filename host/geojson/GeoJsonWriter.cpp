@@ -95,14 +95,6 @@ std::optional<std::string_view> View(const std::optional<std::string>& text) {
     return text ? std::optional<std::string_view>(*text) : std::nullopt;
 }
 
-// A JSON string's inside, for a constant that holds quotes and nothing else to escape.
-std::string JsonString(std::string_view text) {
-    std::string out;
-    for (const char c : text)
-        (c == '"' ? out += "\\\"" : out += c);
-    return out;
-}
-
 } // namespace
 
 // One feature's text, kept from one feature to the next.
@@ -121,11 +113,15 @@ GeoJsonWriter::GeoJsonWriter(std::ostream& out, std::optional<int> epsg, int dec
 GeoJsonWriter::GeoJsonWriter(std::ostream& out, const Placement& placement, int decimals)
     : out_(out), buffers_(std::make_unique<Buffers>()), decimals_(decimals),
       longitudeLatitude_(placement.longitudeLatitude) {
-    out_ << "{\"type\":\"FeatureCollection\",\n";
-    if (!longitudeLatitude_)
-        out_ << "\"crs\":{\"type\":\"name\",\"properties\":{\"name\":\""
-             << JsonString(placement.crs ? *placement.crs : kLocalCrs) << "\"}},\n";
-    out_ << "\"features\":[";
+    TextBuilder& text = buffers_->text;
+    text.Put("{\"type\":\"FeatureCollection\",\n");
+    if (!longitudeLatitude_) {
+        text.Put("\"crs\":{\"type\":\"name\",\"properties\":{\"name\":");
+        PutString(text, placement.crs ? std::string_view(*placement.crs) : kLocalCrs);
+        text.Put("}},\n");
+    }
+    text.Put("\"features\":[");
+    out_.write(text.View().data(), std::streamsize(text.Size()));
 }
 
 void GeoJsonWriter::Add(const points::Point& p) {
