@@ -180,6 +180,14 @@ def projected():
     for name in ("points", "landxml", "dxf", "geojson", "svg"):
         out, _ = host("--format", name, "--crs", GK7, "--to-crs", "EPSG:32637", BOOK)
         expect(out, "61025", where=f"{name} in UTM zone 37")
+    # A system without an EPSG code: its WKT, on one line, in GeoJSON's crs member.
+    out, _ = host("--format", "geojson", "--crs", GK7_STRING, "--to-crs",
+                  GK7_STRING.replace("+lon_0=39", "+lon_0=40"), BOOK)
+    try:
+        expect(json.loads(out)["crs"]["properties"]["name"], 'PROJECTION["Transverse_Mercator"]',
+               where="the GeoJSON's WKT")
+    except ValueError as error:
+        failures.append(f"the GeoJSON with a WKT is no JSON: {error}")
     out, _ = host("--format", "landxml", "--crs", GK7, BOOK)
     systems = list(ElementTree.fromstring(out).iter(
         "{http://www.landxml.org/schema/LandXML-1.2}CoordinateSystem"))
