@@ -215,7 +215,12 @@ std::unique_ptr<Transformation> Transformation::Between(const CoordinateSystem& 
     }
     const char* name = proj_get_name(best.get());
     const std::string named = name ? name : "";
-    const std::string accuracy = Accuracy(proj_coordoperation_get_accuracy(context, best.get()));
+    // A conversion (a projection and its inverse, on one datum) is exact; PROJ gives it no
+    // accuracy.
+    const std::string accuracy =
+        proj_get_type(best.get()) == PJ_TYPE_CONVERSION
+            ? std::string("exact, on one datum")
+            : Accuracy(proj_coordoperation_get_accuracy(context, best.get()));
     if (proj_coordoperation_has_ballpark_transformation(context, best.get()) && !allowBallpark) {
         problem = "PROJ knows only a ballpark transformation from \"" + from.Name() + "\" to \"" +
                   to.Name() + "\", with no datum shift between them: \"" + named + "\" (" +

@@ -196,6 +196,19 @@ def projected():
         failures.append(f"LandXML's CoordinateSystem: {[s.attrib for s in systems]}")
 
 
+def unplaced():
+    """A point 900,000 km east, which no projection's inverse places: left out and counted."""
+    book = WORK / "far.txt"
+    book.write_bytes(b"1|S1|01111||1.5|6105123.456|7503217.891|152.430|\r\n"
+                     b"2|M1|22111||0|6105100|7503300|150|\r\n"
+                     b"3|M2|22111||0|6105100|900000000|150|\r\n")
+    out, err = host("--format", "points", "--crs", GK7, "--to-crs", "EPSG:4284", str(book))
+    expect(err, '"Inverse of 6-degree Gauss-Kruger zone 7" (exact, on one datum)',
+           "note: 1 point left out, which the transformation could not place", where="far.txt")
+    if [line.split(",")[0] for line in out.splitlines()] != ["name", "S1", "M1"]:
+        failures.append(f"far.txt's points: {out}")
+
+
 def main():
     shutil.rmtree(WORK, ignore_errors=True)
     WORK.mkdir(parents=True)
@@ -206,6 +219,7 @@ def main():
     usage_errors()
     kml(truth)
     projected()
+    unplaced()
     shutil.rmtree(WORK, ignore_errors=True)
     for failure in failures:
         print(failure, file=sys.stderr)
