@@ -109,9 +109,21 @@ int Run(int argc, char** argv) {
     import
         ->add_option("--crs", options.crs,
                      FormatNames(Format::Crs) +
-                         ": the coordinates' system, EPSG:N (without it they are local)")
-        ->type_name("EPSG:N")
+                         ": the system of the book's coordinates, as PROJ takes it: EPSG:N, a WKT "
+                         "file, a PROJ string (without it they are local)")
+        ->type_name("CRS")
         ->check(NotEmpty());
+    import
+        ->add_option("--to-crs", options.toCrs,
+                     FormatNames(Format::ToCrs) +
+                         ": the points transformed to this system (needs --crs); a geographic "
+                         "one for " +
+                         FormatNames(Format::Geographic) + " only")
+        ->type_name("CRS")
+        ->check(NotEmpty());
+    import->add_flag("--allow-ballpark", options.allowBallpark,
+                     "--to-crs and kml: take a ballpark transformation, where PROJ knows no "
+                     "datum shift between the systems");
     import
         ->add_option("--precision", options.precision,
                      FormatNames(Format::Precision) + ": decimals of the values computed from "

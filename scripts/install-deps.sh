@@ -4,7 +4,7 @@
 # Usage: install-deps.sh [--run]   (--run: only what a Linux build of MV72.so and mv72-host needs)
 set -euo pipefail
 
-packages=(cmake ninja-build g++ libcli11-dev rapidjson-dev)
+packages=(cmake ninja-build g++ libcli11-dev rapidjson-dev libproj-dev)
 if [[ ${1:-} != --run ]]; then
   packages+=(
     clang libclang-rt-14-dev
@@ -13,7 +13,7 @@ if [[ ${1:-} != --run ]]; then
     g++-mingw-w64-i686 binutils-mingw-w64-i686
     wine wine64 wine32:i386 locales
     python3 time tmux valgrind
-    gdal-bin libxml2-utils librsvg2-bin chromium poppler-utils fonts-dejavu-core
+    gdal-bin proj-bin libxml2-utils librsvg2-bin chromium poppler-utils fonts-dejavu-core
     dpkg-dev file lintian pkgconf zip unzip help2man man-db
   )
 fi

@@ -26,6 +26,10 @@ struct Options {
     std::string vertical;
     bool sightLines = false;
     std::string crs;
+    // --to-crs: the system the points are transformed to; --allow-ballpark: even where PROJ
+    // knows no datum shift.
+    std::string toCrs;
+    bool allowBallpark = false;
     std::optional<int> precision; // decimals of computed values
     // The height of the drawing's texts, in metres (dxf).
     std::optional<double> textHeight;

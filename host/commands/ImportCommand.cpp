@@ -5,6 +5,7 @@
 #include "commands/StandardInput.h"
 #include "console/Output.h"
 #include "console/Progress.h"
+#include "crs/CoordinateSystem.h"
 #include "inspect/InputInspection.h"
 #include "kit/LibraryLoading.h"
 #include "kit/PathList.h"
@@ -97,6 +98,77 @@ bool ReadTolerance(const std::string& text, survey::Tolerances& tolerances) {
     return true;
 }
 
+// --crs, --to-crs and --allow-ballpark: the book's system, the one the points are written in and
+// the transformation, each named on standard error; false with a usage message in `problem`.
+bool ReadCoordinateSystems(const Options& options, const Format& format, PointOptions& points,
+                           std::string& problem) {
+    const bool wgs84 = format.Takes(Format::Wgs84);
+    if (options.allowBallpark && !format.Takes(Format::ToCrs) && !wgs84) {
+        problem =
+            "--allow-ballpark applies to --format " + FormatNames(Format::ToCrs | Format::Wgs84);
+        return false;
+    }
+    if (!crs::Available() && (wgs84 || !options.toCrs.empty())) {
+        problem = (wgs84 ? "--format " + std::string(format.name) : std::string("--to-crs")) +
+                  " needs PROJ, which this build has not";
+        return false;
+    }
+    const auto read = [&problem](const char* option, const std::string& definition) {
+        std::string why;
+        std::shared_ptr<const crs::CoordinateSystem> system =
+            crs::CoordinateSystem::Read(definition, why);
+        if (!system)
+            problem = std::string(option) + ": " + why;
+        return system;
+    };
+    if (!options.crs.empty()) {
+        if (!(points.crs = read("--crs", options.crs)))
+            return false;
+        if (points.crs->Geographic()) {
+            problem = "--crs: \"" + points.crs->Name() +
+                      "\" is geographic (latitude and longitude), while the book's X and Y are "
+                      "metres: name a projected or local system";
+            return false;
+        }
+    }
+    if (wgs84 && !points.crs) {
+        problem = "--format " + std::string(format.name) +
+                  " needs --crs, the system of the book's coordinates, to place them on WGS 84";
+        return false;
+    }
+    if (!options.toCrs.empty()) {
+        if (!points.crs) {
+            problem = "--to-crs needs --crs, the system of the book's coordinates";
+            return false;
+        }
+        if (!(points.placed = read("--to-crs", options.toCrs)))
+            return false;
+        if (points.placed->Geographic() && !format.Takes(Format::Geographic)) {
+            problem = "--format " + std::string(format.name) + " needs a projected --to-crs; \"" +
+                      points.placed->Name() + "\" is geographic, which --format " +
+                      FormatNames(Format::Geographic | Format::Wgs84) + " take";
+            return false;
+        }
+    } else if (wgs84 && !(points.placed = read("--format kml", "EPSG:4326"))) {
+        return false;
+    }
+    if (points.placed) {
+        std::string why;
+        points.transformation =
+            crs::Transformation::Between(*points.crs, *points.placed, options.allowBallpark, why);
+        if (!points.transformation) {
+            problem = (wgs84 ? "--format " + std::string(format.name) : std::string("--to-crs")) +
+                      ": " + why;
+            return false;
+        }
+    }
+    if (points.crs && !points.crs->Name().empty())
+        std::cerr << "mv72-host: note: --crs is \"" << points.crs->Name() << "\"\n";
+    if (!options.toCrs.empty() && !points.placed->Name().empty())
+        std::cerr << "mv72-host: note: --to-crs is \"" << points.placed->Name() << "\"\n";
+    return true;
+}
+
 // The options of the formats of points, or a usage message in `problem`.
 bool ReadPointOptions(const Options& options, const Format& format, PointOptions& points,
                       std::string& problem) {
@@ -110,6 +182,7 @@ bool ReadPointOptions(const Options& options, const Format& format, PointOptions
     only(options.angleTolerance.has_value(), Format::Survey, "--angle-tolerance");
     only(options.sightLines, Format::SightLines, "--sight-lines");
     only(!options.crs.empty(), Format::Crs, "--crs");
+    only(!options.toCrs.empty(), Format::ToCrs, "--to-crs");
     only(options.precision.has_value(), Format::Precision, "--precision");
     if (!problem.empty())
         return false;
@@ -125,18 +198,6 @@ bool ReadPointOptions(const Options& options, const Format& format, PointOptions
         points.tolerances.ratio = *options.ratio;
     if (options.angleTolerance)
         points.tolerances.angle = *options.angleTolerance;
-    if (!options.crs.empty()) {
-        const std::string_view crs = options.crs;
-        int code = 0;
-        const bool digits = crs.size() > 5 && crs.size() <= 13 &&
-                            (crs.substr(0, 5) == "EPSG:" || crs.substr(0, 5) == "epsg:") &&
-                            crs.find_first_not_of("0123456789", 5) == std::string_view::npos;
-        if (!digits || (code = std::stoi(std::string(crs.substr(5)))) <= 0) {
-            problem = "--crs takes EPSG: and the system's number, such as EPSG:28404";
-            return false;
-        }
-        points.epsg = code;
-    }
     if (options.textHeight) {
         only(true, Format::TextHeight, "--text-height");
         if (problem.empty() && !(std::isfinite(*options.textHeight) && *options.textHeight > 0))
@@ -145,7 +206,7 @@ bool ReadPointOptions(const Options& options, const Format& format, PointOptions
             return false;
         points.textHeight = options.textHeight;
     }
-    return true;
+    return ReadCoordinateSystems(options, format, points, problem);
 }
 
 // The settings given for this run, edited as in the settings dialog; false after saying why.

@@ -164,14 +164,15 @@ void DxfWriter::Add(const points::Point& p) {
     // East is the drawing's X, north its Y.
     const double x = p.place.y, y = p.place.x;
     Extend(x, y, p.place.z.value_or(0));
-    const PlaceText place(x, y, p.place.z, Decimals(p.IsComputed()));
+    const PlaceText place(x, y, p.place.z, Decimals(p.IsComputed() || p.transformed));
 
     entities_.Clear();
     Group g{entities_};
     if (options_.sightLines && p.kind != points::Kind::Station && p.sightFrom &&
         Finite(*p.sightFrom)) {
         g(0, "LINE")(8, kSightLineLayer);
-        Place(g, 10, PlaceText(p.sightFrom->y, p.sightFrom->x, p.sightFrom->z, Decimals(false)));
+        Place(g, 10,
+              PlaceText(p.sightFrom->y, p.sightFrom->x, p.sightFrom->z, Decimals(p.transformed)));
         Place(g, 11, place);
     }
     g(0, "INSERT")(8, layer)(66, 1)(2, BlockOf(p.kind));

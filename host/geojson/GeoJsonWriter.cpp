@@ -95,14 +95,6 @@ std::optional<std::string_view> View(const std::optional<std::string>& text) {
     return text ? std::optional<std::string_view>(*text) : std::nullopt;
 }
 
-// A JSON string's inside, for a constant that holds quotes and nothing else to escape.
-std::string JsonString(std::string_view text) {
-    std::string out;
-    for (const char c : text)
-        (c == '"' ? out += "\\\"" : out += c);
-    return out;
-}
-
 } // namespace
 
 // One feature's text, kept from one feature to the next.
@@ -112,15 +104,24 @@ struct GeoJsonWriter::Buffers {
 GeoJsonWriter::~GeoJsonWriter() = default;
 
 GeoJsonWriter::GeoJsonWriter(std::ostream& out, std::optional<int> epsg, int decimals)
-    : out_(out), buffers_(std::make_unique<Buffers>()), decimals_(decimals) {
-    out_ << "{\"type\":\"FeatureCollection\",\n\"crs\":{\"type\":\"name\",\"properties\":{\"name\":"
-            "\"";
-    if (epsg)
-        out_ << "urn:ogc:def:crs:EPSG::" << *epsg;
-    else
-        out_ << JsonString(kLocalCrs);
-    out_ << "\"}},\n";
-    out_ << "\"features\":[";
+    : GeoJsonWriter(out,
+                    Placement{epsg ? std::optional<std::string>("urn:ogc:def:crs:EPSG::" +
+                                                                std::to_string(*epsg))
+                                   : std::nullopt},
+                    decimals) {}
+
+GeoJsonWriter::GeoJsonWriter(std::ostream& out, const Placement& placement, int decimals)
+    : out_(out), buffers_(std::make_unique<Buffers>()), decimals_(decimals),
+      longitudeLatitude_(placement.longitudeLatitude) {
+    TextBuilder& text = buffers_->text;
+    text.Put("{\"type\":\"FeatureCollection\",\n");
+    if (!longitudeLatitude_) {
+        text.Put("\"crs\":{\"type\":\"name\",\"properties\":{\"name\":");
+        PutString(text, placement.crs ? std::string_view(*placement.crs) : kLocalCrs);
+        text.Put("}},\n");
+    }
+    text.Put("\"features\":[");
+    out_.write(text.View().data(), std::streamsize(text.Size()));
 }
 
 void GeoJsonWriter::Add(const points::Point& p) {
@@ -130,18 +131,21 @@ void GeoJsonWriter::Add(const points::Point& p) {
     out.Clear();
     out.Put(first_ ? "\n" : ",\n");
     out.Put("{\"type\":\"Feature\",\"geometry\":{\"type\":\"Point\",\"coordinates\":[");
-    const auto coordinate = [&](double value) {
-        if (p.IsComputed())
+    const auto coordinate = [&](double value, bool placed) {
+        if (placed && longitudeLatitude_)
+            out.PutFixed(value, kDegrees);
+        else if (p.IsComputed() || (placed && p.transformed))
             out.PutFixed(value, decimals_);
         else
             out.PutExact(value);
     };
-    coordinate(p.place.y);
+    coordinate(p.place.y, true);
     out.Put(',');
-    coordinate(p.place.x);
-    if (p.place.z && std::isfinite(*p.place.z)) {
+    coordinate(p.place.x, true);
+    const bool height = p.place.z && std::isfinite(*p.place.z);
+    if (height && !longitudeLatitude_) {
         out.Put(',');
-        coordinate(*p.place.z);
+        coordinate(*p.place.z, false);
     }
     out.Put("]},\"properties\":{\"name\":");
     PutString(out, p.name);
@@ -154,7 +158,15 @@ void GeoJsonWriter::Add(const points::Point& p) {
                 p.station.empty() ? std::nullopt : std::optional<std::string_view>(p.station));
     out.Put(p.kind == points::Kind::Station ? ",\"kind\":\"station\""
                                             : ",\"kind\":\"observation\"");
-    out.Put(p.IsComputed() ? ",\"origin\":\"computed\"}}" : ",\"origin\":\"measured\"}}");
+    out.Put(p.IsComputed() ? ",\"origin\":\"computed\"" : ",\"origin\":\"measured\"");
+    if (longitudeLatitude_) {
+        out.Put(",\"height\":");
+        if (height)
+            coordinate(*p.place.z, false);
+        else
+            out.Put("null");
+    }
+    out.Put("}}");
     out_.write(out.View().data(), std::streamsize(out.Size()));
     first_ = false;
 }

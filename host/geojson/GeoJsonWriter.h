@@ -20,6 +20,7 @@
 #include <iosfwd>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace mv72::host::geojson {
@@ -30,11 +31,22 @@ inline constexpr std::string_view kLocalCrs =
     "LOCAL_CS[\"local coordinates of the field book\",LOCAL_DATUM[\"field book\",32767],"
     "UNIT[\"metre\",1],AXIS[\"Easting\",EAST],AXIS[\"Northing\",NORTH]]";
 
+// The system the points are in.
+struct Placement {
+    // The crs member's name (urn:ogc:def:crs:EPSG::N, or a WKT); none: kLocalCrs.
+    std::optional<std::string> crs;
+    // Longitude and latitude on WGS 84 as RFC 7946 has them: no crs member, and the book's
+    // height (not an ellipsoidal one) in the property "height", not in the coordinates.
+    bool longitudeLatitude = false;
+};
+
 class GeoJsonWriter final : public points::Drawing {
 public:
     // Writes the collection's start. Computed points' coordinates have `decimals` places, the
-    // field book's every digit they had.
+    // field book's every digit they had; longitudes and latitudes have kDegrees.
+    GeoJsonWriter(std::ostream& out, const Placement& placement, int decimals = kDefaultDecimals);
     GeoJsonWriter(std::ostream& out, std::optional<int> epsg, int decimals = kDefaultDecimals);
+    static constexpr int kDegrees = 9; // 1e-9 degrees: 0.1 mm on the ground
     ~GeoJsonWriter();
     GeoJsonWriter(const GeoJsonWriter&) = delete;
     GeoJsonWriter& operator=(const GeoJsonWriter&) = delete;
@@ -50,6 +62,7 @@ private:
     std::ostream& out_;
     std::unique_ptr<Buffers> buffers_;
     int decimals_;
+    bool longitudeLatitude_ = false;
     bool first_ = true;
     bool finished_ = false;
 };

@@ -381,8 +381,8 @@ void HtmlWriter::Finish() {
 
     out_ << "<h2 id=\"systems\">Coordinates and tolerances</h2>\n<table><tbody>\n"
          << "<tr><th>coordinate system</th><td>"
-         << (options_.epsg ? "EPSG:" + std::to_string(*options_.epsg)
-                           : std::string("local: the field book's own coordinates"))
+         << (!options_.system.empty() ? markup::Escaped(options_.system)
+                                      : std::string("local: the field book's own coordinates"))
          << "</td></tr>\n<tr><th>height system</th><td>local, as the field book gives it</td>"
          << "</tr>\n<tr><th>two positions of a point</th><td>within " << Exact(t.horizontal)
          << " m horizontally and " << Exact(t.vertical) << " m in height</td></tr>\n"

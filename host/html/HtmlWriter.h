@@ -33,7 +33,7 @@ inline constexpr std::size_t kMaxRows = 2000;
 
 struct Options {
     std::string date, time;  // the run's, UTC: yyyy-mm-dd and hh:mm:ss
-    std::optional<int> epsg; // the coordinates' system; none: local
+    std::string system;      // the coordinates' system as named; empty: local
     int decimals = 4;        // of computed values
     survey::Tolerances tolerances{};
     std::size_t files = 1;          // how many field books the page holds

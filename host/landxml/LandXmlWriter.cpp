@@ -51,6 +51,18 @@ LandXmlWriter::LandXmlWriter(std::ostream& out, std::iostream& scratch, const St
          << "  </Units>\n";
 }
 
+void LandXmlWriter::CoordinateSystem(std::string_view name, std::optional<int> epsg,
+                                     std::string_view identifier) {
+    out_ << "  <CoordinateSystem";
+    if (!name.empty())
+        out_ << " name=\"" << Escaped(name) << '"';
+    if (epsg)
+        out_ << " epsgCode=\"" << *epsg << '"';
+    else
+        out_ << " ogcWktCode=\"" << Escaped(identifier) << '"';
+    out_ << "/>\n";
+}
+
 void LandXmlWriter::BeginFile(const std::string& path) {
     if (inFile_)
         EndFile();

@@ -77,6 +77,10 @@ public:
     LandXmlWriter(const LandXmlWriter&) = delete;
     LandXmlWriter& operator=(const LandXmlWriter&) = delete;
 
+    // The system of the points' coordinates, before the first file: its name (empty where
+    // unknown), EPSG number, and how else to name it (a WKT) where it has no number.
+    void CoordinateSystem(std::string_view name, std::optional<int> epsg,
+                          std::string_view identifier);
     // Records belong to the file begun last; comments on left-out values come before the
     // element they concern.
     void BeginFile(const std::string& path);

@@ -25,6 +25,10 @@ struct Point {
     std::optional<std::string> code, note, date; // date as the field book gives it: yyyymmdd
     // A station without X and Y placed by a traverse: its place is computed, not given.
     bool carried = false;
+    // Its place (and its sight line's start) transformed to another system (--to-crs): the
+    // northing and easting, or the latitude and longitude, are computed; the height is the
+    // book's.
+    bool transformed = false;
 
     // Whether its place is computed (written with the computed values' decimals).
     bool IsComputed() const { return kind == Kind::Computed || carried; }

@@ -25,7 +25,8 @@ public:
     explicit CatalogueReport(const FormatContext& context)
         : m_out(context.out), m_fields(context.style), m_decimals(context.points.decimals),
           m_tolerances(context.points.tolerances), m_catalogue(m_tolerances),
-          m_warnings(context.warnings), m_several(context.files > 1) {
+          m_warnings(context.warnings), m_several(context.files > 1),
+          m_transformed(context.points.transformation != nullptr) {
         std::string& header = m_out.Buffer();
         AppendStart(header, context.style);
         for (const char* column : kColumns)
@@ -95,14 +96,14 @@ private:
         } else {
             m_fields.PutField(out, row.name);
         }
-        for (const std::optional<double>& value :
-             {std::optional<double>(row.place.x), std::optional<double>(row.place.y),
-              row.place.z}) {
+        const std::optional<double> values[] = {row.place.x, row.place.y, row.place.z};
+        for (const std::optional<double>& value : values) {
             out.Put(delimiter);
             if (!value)
                 continue;
-            // A given place is written as the field book gave it; a mean as computed.
-            if (row.given)
+            // A given place is written as the field book gave it; a mean, or a northing and
+            // easting --to-crs transformed, as computed.
+            if (row.given && !(m_transformed && &value != &values[2]))
                 m_fields.PutExact(out, *value);
             else
                 m_fields.PutFixed(out, *value, m_decimals);
@@ -128,6 +129,7 @@ private:
     points::Catalogue m_catalogue;
     WarningLines* m_warnings;
     bool m_several;            // names told apart by their file's number
+    bool m_transformed; // --to-crs: every place computed in another system
     std::size_t m_file = 0;    // the current file's number in the document, from 1
     std::string m_stationCode; // the current station's record's code, UTF-8
     std::string m_name;

@@ -17,8 +17,9 @@ constexpr unsigned FlagsOf(unsigned flags) {
 }
 constexpr unsigned Delimited = Format::Delimited, Dated = Format::Dated, Points = Format::Points,
                    SightLines = Format::SightLines, Crs = Format::Crs,
-                   Precision = Format::Precision, Checks = Format::Checks;
-constexpr unsigned TextHeight = Format::TextHeight;
+                   Precision = Format::Precision, Checks = Format::Checks, ToCrs = Format::ToCrs,
+                   Geographic = Format::Geographic, Wgs84 = Format::Wgs84,
+                   TextHeight = Format::TextHeight;
 
 } // namespace
 

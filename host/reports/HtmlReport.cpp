@@ -3,6 +3,7 @@
 // stage's points and checks go to the writer as they come; the page is written at the end.
 #include "reports/Formats.h"
 
+#include "crs/CoordinateSystem.h"
 #include "document/DocumentStreams.h"
 #include "html/HtmlWriter.h"
 #include "kit/Text.h"
@@ -15,7 +16,13 @@ html::Options PageOptions(const FormatContext& context) {
     html::Options options;
     options.date = context.stamp.date;
     options.time = context.stamp.time;
-    options.epsg = context.points.epsg;
+    // The system the points are written in: its EPSG code, else its name as PROJ gives it.
+    if (const crs::CoordinateSystem* written = context.points.Written()) {
+        if (const auto epsg = written->Epsg())
+            options.system = "EPSG:" + std::to_string(*epsg);
+        else
+            options.system = written->Name().empty() ? "as --crs names it" : written->Name();
+    }
     options.decimals = context.points.decimals;
     options.tolerances = context.points.tolerances;
     options.files = context.files;

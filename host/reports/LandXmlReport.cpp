@@ -58,7 +58,10 @@ public:
           m_writer(m_stream, m_scratch.Stream(),
                    landxml::Stamp{context.stamp.date, context.stamp.time}, context.files > 1,
                    context.points.decimals),
-          m_vertical(context.points.vertical) {}
+          m_vertical(context.points.vertical) {
+        if (const crs::CoordinateSystem* system = context.points.Written())
+            m_writer.CoordinateSystem(system->Name(), system->Epsg(), system->Identifier());
+    }
 
     bool ReadsConversionTexts() const override { return false; }
 
@@ -80,7 +83,7 @@ public:
         else if (point.kind == points::Kind::Computed)
             m_hasComputed = true, m_computed = point;
         else
-            m_hasOwn = true;
+            m_hasOwn = true, m_own = point.transformed ? std::optional(point.place) : std::nullopt;
     }
 
     void WriteEntry(const Entry& entry) override {
@@ -89,8 +92,13 @@ public:
         // Comments on refused values come before the element of their record.
         for (const Refusal& r : entry.refused)
             m_writer.Refused(entry.line, Utf8(r.text), ConverterName(r.angle, r.unit));
-        const auto place = [&entry, own](Field field) {
-            return own ? Value(entry, field) : std::nullopt;
+        // The entry's own place, or where --to-crs moved it.
+        const auto place = [&entry, own, this](Field field) -> std::optional<double> {
+            if (!own)
+                return std::nullopt;
+            if (m_own && field != Field::Z)
+                return field == Field::X ? m_own->x : m_own->y;
+            return Value(entry, field);
         };
         if (entry.kind == EntryKind::Station)
             m_writer.Station({entry.line, m_texts.Name(entry),
@@ -133,6 +141,7 @@ private:
     landxml::LandXmlWriter m_writer;
     EntryTexts m_texts;
     bool m_hasOwn = false, m_hasComputed = false; // the points the stage gave the entry
+    std::optional<points::Position> m_own;        // the entry's own place, transformed
     points::Point m_computed; // the entry's computed point; its buffers kept for the next
     survey::VerticalAngles m_vertical;
 };

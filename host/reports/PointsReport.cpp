@@ -11,16 +11,21 @@ namespace {
 
 constexpr const char* kColumns[] = {"name", "northing", "easting", "elevation",
                                     "code", "note",     "origin",  "station"};
+// With a geographic --to-crs: the latitude and longitude, in degrees.
+constexpr const char* kGeographicColumns[] = {"name", "latitude", "longitude", "elevation",
+                                              "code", "note",     "origin",    "station"};
 
 class PointsReport final : public SurveyWriter {
 public:
     PointsReport(const FormatContext& context)
-        : m_out(context.out), m_fields(context.style), m_decimals(context.points.decimals) {
+        : m_out(context.out), m_fields(context.style), m_decimals(context.points.decimals),
+          m_placeDecimals(context.points.Geographic() ? kDegreeDecimals : m_decimals) {
         std::string& header = m_out.Buffer();
         AppendStart(header, context.style);
-        for (const char* column : kColumns)
+        const auto& columns = context.points.Geographic() ? kGeographicColumns : kColumns;
+        for (const char* column : columns)
             (header += column) +=
-                column == kColumns[std::size(kColumns) - 1] ? '\n' : context.style.delimiter;
+                column == columns[std::size(columns) - 1] ? '\n' : context.style.delimiter;
     }
 
     bool ReadsConversionTexts() const override { return false; }
@@ -57,9 +62,16 @@ private:
         const char delimiter = m_fields.Style().delimiter;
         out.Clear();
         m_fields.PutField(out, point.carried ? std::wstring_view(m_station) : entry.name.View());
-        for (const std::optional<double>& value :
-             {std::optional<double>(point.place.x), std::optional<double>(point.place.y),
-              point.place.z}) {
+        for (const double value : {point.place.x, point.place.y}) {
+            out.Put(delimiter);
+            if (point.transformed)
+                m_fields.PutFixed(out, value, m_placeDecimals);
+            else if (point.IsComputed())
+                m_fields.PutFixed(out, value, m_decimals);
+            else
+                m_fields.PutExact(out, value);
+        }
+        for (const std::optional<double>& value : {point.place.z}) {
             out.Put(delimiter);
             if (!value)
                 continue;
@@ -88,6 +100,7 @@ private:
     Output& m_out;
     const CsvFields m_fields;
     int m_decimals;                                // of computed points' coordinates
+    int m_placeDecimals;                           // of transformed ones
     std::wstring m_station;                        // the name of the station the points belong to
     std::optional<std::wstring> m_stationTexts[2]; // its code and note
     TextBuilder m_row;

@@ -4,6 +4,8 @@
 // compute.
 #pragma once
 
+#include "console/Output.h"
+#include "crs/CoordinateSystem.h"
 #include "model/ReportWriter.h"
 #include "notices/WarningLines.h"
 #include "stage/SurveyWriter.h"
@@ -21,6 +23,10 @@ struct StageOptions {
     // Whether the points' own warnings (a station not oriented, a point out of reach) go there
     // too, or only the checks beyond their tolerances: a format that shows no points has none.
     bool pointWarnings = true;
+    // Where given, every point goes to the format transformed (its place and its sight line's
+    // start), and what is done is said on `err`; the checks stay on the book's plane.
+    std::shared_ptr<const crs::Transformation> transformation;
+    Output* err = nullptr;
 };
 
 std::unique_ptr<ReportWriter> NewSurveyStage(std::unique_ptr<SurveyWriter> format,

@@ -380,8 +380,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     points.vertical =
         options & 2 ? survey::VerticalAngles::Elevation : survey::VerticalAngles::Zenith;
     points.sightLines = (options & 4) != 0;
-    if (options & 8)
-        points.epsg = 4326;
+    if (options & 8) {
+        std::string ignored;
+        points.crs = crs::CoordinateSystem::Read("EPSG:28404", ignored);
+    }
     CsvStyle style;
     if (options & 16) {
         style.delimiter = ';';

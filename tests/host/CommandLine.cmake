@@ -30,7 +30,7 @@ usage(settings set mode 1 extra EXPECT "unexpected argument 'extra'")
 usage(settings set mod 1 EXPECT "NAME: 'mod' is not code-start-pos or mode (did you mean mode?)")
 usage(settings set mode EXPECT "VALUE is required")
 usage(import --format cvs
-  EXPECT "--format: 'cvs' is not text, json, csv, points, catalogue, landxml, dxf, geojson, svg or html (did you mean csv?)")
+  EXPECT "--format: 'cvs' is not text, json, csv, points, catalogue, landxml, dxf, geojson, svg, html or kml (did you mean csv?)")
 usage(import --delimiter x EXPECT "--delimiter: 'x' is not ',', ';' (semicolon) or tab")
 usage(import --mode 2 EXPECT "--mode: '2' is not 0 or 1")
 # An empty value would pass for the option left out.

@@ -118,7 +118,7 @@ TEST(HtmlWriter, SectionsInOrderWithTheDateAndNoXmlDeclaration) {
 
 TEST(HtmlWriter, SystemsAndTolerancesAsGiven) {
     Options options = Dated();
-    options.epsg = 28404;
+    options.system = "EPSG:28404";
     options.tolerances = {0.03, 0.07, 5000, 30};
     Page page(options);
     const std::string html = page.Finish();
