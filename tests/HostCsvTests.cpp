@@ -81,13 +81,13 @@ const Case kCases[] = {
     {"PointsDefault",
      "points",
      {},
-     "name,northing,easting,elevation,code,note,origin,station\n"
-     "\"S\"\"1\",512340.25,-0.5,,,\"a;b,c\",measured,\"S\"\"1\"\n"},
+     "name,northing,easting,elevation,code,note,date,origin,station\n"
+     "\"S\"\"1\",512340.25,-0.5,,,\"a;b,c\",,measured,\"S\"\"1\"\n"},
     {"PointsSemicolonDecimalCommaBom",
      "points",
      {';', true, true},
-     "\xEF\xBB\xBFname;northing;easting;elevation;code;note;origin;station\n"
-     "\"S\"\"1\";512340,25;-0,5;;;\"a;b,c\";measured;\"S\"\"1\"\n"},
+     "\xEF\xBB\xBFname;northing;easting;elevation;code;note;date;origin;station\n"
+     "\"S\"\"1\";512340,25;-0,5;;;\"a;b,c\";;measured;\"S\"\"1\"\n"},
 };
 
 class Delimited : public ::testing::TestWithParam<Case> {};

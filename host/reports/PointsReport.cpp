@@ -1,7 +1,8 @@
 // The point list: one delimited row a point, as soon as its record is complete: each station
 // and each point the field book gave coordinates for (measured), and each point computed from an
-// observation (computed), with the station it belongs to. The field book's X is the northing,
+// observation (computed), with its code, note and date and the station it belongs to. The field book's X is the northing,
 // Y the easting, Z the elevation.
+#include "points/FieldDate.h"
 #include "reports/Formats.h"
 #include "wording/CsvFields.h"
 
@@ -9,11 +10,13 @@ namespace mv72::host {
 
 namespace {
 
-constexpr const char* kColumns[] = {"name", "northing", "easting", "elevation",
-                                    "code", "note",     "origin",  "station"};
+constexpr const char* kColumns[] = {"name", "northing", "easting", "elevation", "code",
+                                    "note", "date",     "origin",  "station"};
 // With a geographic --to-crs: the latitude and longitude, in degrees.
 constexpr const char* kGeographicColumns[] = {"name", "latitude", "longitude", "elevation",
-                                              "code", "note",     "origin",    "station"};
+                                              "code", "note", "date",      "origin",    "station"};
+// A record's texts in the row, in this order; the date as 2024-06-14.
+constexpr Field kTexts[] = {Field::Code, Field::Note, Field::Date};
 
 class PointsReport final : public SurveyWriter {
 public:
@@ -47,11 +50,11 @@ private:
         if (entry.kind != EntryKind::Station)
             return;
         m_station.assign(entry.name.View());
-        for (const Field field : {Field::Code, Field::Note}) {
-            std::optional<std::wstring>& text = m_stationTexts[field == Field::Note];
+        for (std::size_t i = 0; i < std::size(kTexts); ++i) {
+            std::optional<std::wstring>& text = m_stationTexts[i];
             text.reset();
-            if (entry[field].present)
-                text.emplace(entry[field].text.View());
+            if (entry[kTexts[i]].present)
+                text.emplace(entry[kTexts[i]].text.View());
         }
     }
 
@@ -80,14 +83,21 @@ private:
             else
                 m_fields.PutExact(out, *value);
         }
-        for (const Field field : {Field::Code, Field::Note}) {
+        for (std::size_t i = 0; i < std::size(kTexts); ++i) {
             out.Put(delimiter);
+            std::optional<std::wstring_view> text;
             if (point.carried) {
-                if (const auto& text = m_stationTexts[field == Field::Note])
-                    m_fields.PutField(out, std::wstring_view(*text));
-            } else if (entry[field].present) {
-                m_fields.PutField(out, entry[field].text.View());
+                if (m_stationTexts[i])
+                    text = *m_stationTexts[i];
+            } else if (entry[kTexts[i]].present) {
+                text = entry[kTexts[i]].text.View();
             }
+            if (!text)
+                continue;
+            if (kTexts[i] == Field::Date)
+                m_fields.PutField(out, std::wstring_view(m_date = points::ShownDate(*text)));
+            else
+                m_fields.PutField(out, *text);
         }
         out.Put(delimiter);
         out.Put(point.IsComputed() ? "computed" : "measured");
@@ -102,7 +112,8 @@ private:
     int m_decimals;                                // of computed points' coordinates
     int m_placeDecimals;                           // of transformed ones
     std::wstring m_station;                        // the name of the station the points belong to
-    std::optional<std::wstring> m_stationTexts[2]; // its code and note
+    std::optional<std::wstring> m_stationTexts[std::size(kTexts)]; // its code, note and date
+    std::wstring m_date; // the row's date as written
     TextBuilder m_row;
 };
 
