@@ -34,7 +34,7 @@ HERE = Path(__file__).resolve().parent
 ROOT = HERE.parent
 MIB = 1024 * 1024
 TIME = "/usr/bin/time"  # GNU time
-FORMATS = ("text", "json", "csv", "points", "landxml", "dxf", "geojson", "svg")
+FORMATS = ("text", "json", "csv", "points", "catalogue", "landxml", "dxf", "geojson", "svg", "html")
 ROW_NAMES = ("plugin",) + FORMATS + ("trace", "iconv", "python")
 
 

@@ -20,7 +20,7 @@ ROOT = Path(__file__).resolve().parent.parent
 sys.path.insert(0, str(ROOT / "benchmarks"))
 from run import PersistentWineServer, wine_for  # noqa: E402  (the benchmark's wine, reused)
 
-FORMATS = ["text", "json", "csv", "points", "landxml", "dxf", "geojson", "svg", "html"]
+FORMATS = ["text", "json", "csv", "points", "catalogue", "landxml", "dxf", "geojson", "svg", "html"]
 EPOCH = "1718357400"
 
 
