@@ -276,67 +276,66 @@ private:
         m_json.EndObject();
     }
 
+    // `key`: an array of an object for each of `items`, which `put` fills.
+    template <class Item, class Put>
+    void Objects(const char* key, const std::vector<Item>& items, Put&& put) {
+        m_json.Key(key);
+        m_json.StartArray();
+        for (const Item& item : items) {
+            m_json.StartObject();
+            put(item);
+            m_json.EndObject();
+            Spill();
+        }
+        m_json.EndArray();
+    }
+    void OptionalInt(const char* key, const std::optional<std::uint64_t>& value) {
+        m_json.Key(key);
+        value ? m_json.Uint64(*value) : m_json.Null();
+    }
+
     // "traverses", "orientations" and "checks", each an array, always there.
     void PutChecks() {
-        m_json.Key("traverses");
-        m_json.StartArray();
-        for (const survey::Traverse& traverse : m_traverses) {
-            m_json.StartObject();
-            m_json.Key("stations");
-            m_json.StartArray();
-            for (const survey::Traverse::Station& station : traverse.stations) {
-                m_json.StartObject();
-                Text("name", station.name);
-                Int("line", station.line);
-                Place("carried", station.carried);
-                m_json.EndObject();
-            }
-            m_json.EndArray();
-            m_json.Key("legs");
-            m_json.StartArray();
-            for (const survey::Leg& leg : traverse.legs) {
-                m_json.StartObject();
+        Objects("traverses", m_traverses, [this](const survey::Traverse& traverse) {
+            Objects("stations", traverse.stations, [this](const survey::Traverse::Station& s) {
+                Text("name", s.name);
+                Int("line", s.line);
+                Place("carried", s.carried);
+            });
+            Objects("legs", traverse.legs, [this](const survey::Leg& leg) {
                 Text("from", leg.from);
                 Text("to", leg.to);
                 Int("line", leg.foreLine);
                 Number("distance", leg.foreDistance);
                 Number("height", leg.foreHeight);
-                m_json.Key("backLine");
-                leg.backLine ? m_json.Int(*leg.backLine) : m_json.Null();
+                OptionalInt("backLine", leg.backLine);
                 Number("backDistance", leg.backDistance);
                 Number("backHeight", leg.backHeight);
-                m_json.EndObject();
-            }
-            m_json.EndArray();
+            });
             m_json.Key("closure");
-            if (const auto& c = traverse.closure) {
-                m_json.StartObject();
-                Text("point", c->point);
-                Int("line", c->line);
-                Int("givenLine", c->givenLine);
-                Flag("loop", c->loop);
-                Int("n", c->legs);
-                Number("length", c->length);
-                Number("fx", c->fx);
-                Number("fy", c->fy);
-                Number("fh", c->fh);
-                Number("fs", c->fs);
-                m_json.Key("ratio");
-                c->ratio ? m_json.Uint64(*c->ratio) : m_json.Null();
-                Number("angular", c->angular);
-                Number("angularLimit", c->angularLimit);
-                Flag("marked", c->ratioMarked || c->angularMarked);
-                m_json.EndObject();
-            } else {
+            const auto& c = traverse.closure;
+            if (!c) {
                 m_json.Null();
+                return;
             }
-            m_json.EndObject();
-        }
-        m_json.EndArray();
-        m_json.Key("orientations");
-        m_json.StartArray();
-        for (const survey::OrientationCheck& check : m_orientations) {
             m_json.StartObject();
+            Text("point", c->point);
+            Int("line", c->line);
+            Int("givenLine", c->givenLine);
+            Flag("loop", c->loop);
+            Int("n", c->legs);
+            Number("length", c->length);
+            Number("fx", c->fx);
+            Number("fy", c->fy);
+            Number("fh", c->fh);
+            Number("fs", c->fs);
+            OptionalInt("ratio", c->ratio);
+            Number("angular", c->angular);
+            Number("angularLimit", c->angularLimit);
+            Flag("marked", c->ratioMarked || c->angularMarked);
+            m_json.EndObject();
+        });
+        Objects("orientations", m_orientations, [this](const survey::OrientationCheck& check) {
             Text("station", check.station);
             Int("line", check.line);
             m_json.Key("kind");
@@ -349,13 +348,8 @@ private:
             Number("distance", check.distance);
             Number("offset", check.offset);
             Flag("marked", check.marked);
-            m_json.EndObject();
-        }
-        m_json.EndArray();
-        m_json.Key("checks");
-        m_json.StartArray();
-        for (const survey::Pair& pair : m_pairs) {
-            m_json.StartObject();
+        });
+        Objects("checks", m_pairs, [this](const survey::Pair& pair) {
             Text("name", pair.name);
             PutSource("first", pair.first);
             PutSource("second", pair.second);
@@ -366,10 +360,7 @@ private:
             Number("distanceDifference", pair.distanceDifference);
             Number("directionDifference", pair.directionDifference);
             Flag("marked", pair.marked);
-            m_json.EndObject();
-            Spill();
-        }
-        m_json.EndArray();
+        });
         m_traverses.clear();
         m_orientations.clear();
         m_pairs.clear();
