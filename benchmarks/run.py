@@ -12,6 +12,12 @@ With --windows (and --windows-x86), the Windows build (and the 32-bit one) runs 
 in a table of its own that also compares each row with its Linux figures; its wall times
 include wine's start-up, shown in its first row (mv72-bench.exe on an empty file).
 
+With --instructions, each Linux row also runs once under valgrind's callgrind on a field book
+of --instruction-lines lines (100,000 by default, small enough to run quickly), and a table
+gives the instructions it ran in all threads together and on its busiest thread, per line and
+as multiples of the plug-in alone's. This machine's wall times move by half from run to run;
+instruction counts do not, and they are what targets are set in.
+
 A row whose processes together grow beyond --memory-limit is stopped and shown as such.
 Exit status 0 when every row ran and delivered what it should.
 """
@@ -161,6 +167,53 @@ def run_rows(rows, counts, work, limit_mib, repeat):
     return results
 
 
+def count_instructions(argv, work):
+    """The instructions argv runs under callgrind, in all its threads and on the busiest one;
+    or why there are none."""
+    for old in work.glob("callgrind.out*"):
+        old.unlink()
+    done = subprocess.run(["valgrind", "--tool=callgrind", "--separate-threads=yes",
+                           f"--callgrind-out-file={work / 'callgrind.out'}"] +
+                          [str(arg) for arg in argv],
+                          stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    threads = []
+    for output in work.glob("callgrind.out*"):
+        for line in output.read_text(errors="replace").splitlines():
+            if line.startswith(("summary:", "totals:")):
+                threads.append(int(line.split()[1]))
+                break
+        output.unlink()
+    if done.returncode != 0 or not threads:
+        last = done.stderr.decode(errors="replace").strip().splitlines()[-1:] or [""]
+        return None, None, f"exit status {done.returncode} {last[0]}".strip()
+    return sum(threads), max(threads), ""
+
+
+def instruction_lines(rows, work, lines):
+    """Runs each row under callgrind on a field book of `lines` lines: the table's lines, and
+    whether any failed."""
+    book = work / "instructions.txt"
+    fieldbook.write(lines, book)
+    counted = {}
+    for row in rows:
+        if row.name == "python" or "@" in row.name:
+            continue  # Python's interpreter and pinned copies say nothing more here
+        print(f"  {row.label} under callgrind ...", file=sys.stderr, flush=True)
+        argv = [book if arg == row.argv[-1] else arg for arg in row.argv]
+        counted[row.name] = (row.label,) + count_instructions(argv, work)
+    plugin = counted.get("plugin")
+    body = []
+    for label, total, busiest, failure in counted.values():
+        if failure:
+            body.append([label, failure, "", "", "", ""])
+            continue
+        times = ["", ""]
+        if plugin and not plugin[3]:
+            times = [f"{total / plugin[1]:.2f}", f"{busiest / plugin[1]:.2f}"]
+        body.append([label, f"{total:,}", f"{total / lines:,.0f}", f"{busiest:,}"] + times)
+    return body, any(failure for *_, failure in counted.values())
+
+
 def figures(result):
     """Wall time and peak memory, or why there are none."""
     if result.failure:
@@ -300,6 +353,11 @@ def main():
     parser.add_argument("--cores", type=int, metavar="N",
                         help="also run every row on the first N processors only (taskset), as "
                         "on a machine of N cores")
+    parser.add_argument("--instructions", action="store_true",
+                        help="also count each Linux row's instructions with valgrind's callgrind")
+    parser.add_argument("--instruction-lines", type=int, default=100000, metavar="N",
+                        help="lines of the field book the instructions are counted on (default "
+                        "100,000)")
     parser.add_argument("--work", type=Path, help="folder for the field book and the outputs, "
                         "made when missing (default a new temporary folder)")
     args = parser.parse_args()
@@ -338,6 +396,8 @@ def main():
                 measure(start.argv, work / "out", limit_mib)  # wine's services, started
                 results = run_rows([start] + windows_only, counts, work, limit_mib, args.repeat)
             windows.append((title, start, windows_only, results))
+        counted, counting_failed = (instruction_lines(rows, work, args.instruction_lines)
+                                    if args.instructions else ([], False))
 
     header = ["what", "wall time", "peak memory", "time × plug-in", "memory × plug-in"]
     table("Linux", header, [[row.label] + figures(linux[row.name]) +
@@ -352,9 +412,13 @@ def main():
                          ratios(result, linux.get(row.name)))
         table(f"{title} (wall times include wine's start-up)",
               header + ["time × Linux", "memory × Linux"], lines)
+    if args.instructions:
+        table(f"Instructions (callgrind, {args.instruction_lines:,} lines; both ratios against "
+              "the plug-in alone's total)", ["what", "instructions", "a line", "busiest thread",
+                                             "total × plug-in", "busiest × plug-in"], counted)
     every = [*linux.values()] + [result for *_, results in windows for result in results.values()]
     failed = [result for result in every if result.failure]
-    return 1 if failed else 0
+    return 1 if failed or counting_failed else 0
 
 
 if __name__ == "__main__":
