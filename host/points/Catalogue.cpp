@@ -1,5 +1,7 @@
 #include "points/Catalogue.h"
 
+#include "survey/Degrees.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -65,8 +67,8 @@ std::uint32_t Catalogue::Find(std::string_view name) {
             return m_slots[at] - 1;
     }
     const Text kept = Keep(name);
-    m_records.push_back(
-        Record{kept.at, nullptr, kept.size, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, false, false});
+    m_records.push_back(Record{kept.at, nullptr, nullptr, kept.size, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                               0, 0, false, false});
     m_slots[at] = std::uint32_t(m_records.size());
     return std::uint32_t(m_records.size() - 1);
 }
@@ -83,15 +85,20 @@ void Catalogue::Start(Record& record, const Point& point, bool given) {
     record.given = given;
 }
 
-void Catalogue::Take(const Point& point, std::string_view code) {
+void Catalogue::Take(const Point& point, std::string_view code, std::string_view date) {
     const std::uint32_t index = Find(point.name);
     Record& record = m_records[index];
-    const auto takeCode = [&](bool replace) {
-        if (code.empty() || (record.codeSize != 0 && !replace))
+    const auto takeText = [this](std::string_view text, const char*& at, std::uint32_t& size,
+                                 bool replace) {
+        if (text.empty() || (size != 0 && !replace))
             return;
-        const Text kept = Keep(code);
-        record.code = kept.at;
-        record.codeSize = kept.size;
+        const Text kept = Keep(text);
+        at = kept.at;
+        size = kept.size;
+    };
+    const auto takeCode = [&](bool replace) {
+        takeText(code, record.code, record.codeSize, replace);
+        takeText(date, record.date, record.dateSize, replace);
     };
     // The first given position wins over everything after it.
     if (record.given)
@@ -107,7 +114,7 @@ void Catalogue::Take(const Point& point, std::string_view code) {
         return;
     }
     const double ox = point.place.x - record.x0, oy = point.place.y - record.y0;
-    const double distance = std::hypot(ox, oy);
+    const double distance = survey::Length(ox, oy);
     const bool height = point.place.z && record.hasZ0;
     const double oz = height ? *point.place.z - record.z0 : 0;
     if (!(distance <= m_tolerances.horizontal) ||
@@ -136,6 +143,7 @@ Catalogue::Row Catalogue::At(std::size_t i) const {
     Row row;
     row.name = r.Name();
     row.code = {r.code, r.codeSize};
+    row.date = {r.date, r.dateSize};
     row.given = r.given;
     row.positions = r.n;
     row.spread = r.spread;

@@ -25,7 +25,7 @@ class Catalogue {
 public:
     // A row: where the point lies, from what, and how many positions agree.
     struct Row {
-        std::string_view name, code;
+        std::string_view name, code, date; // the date as the field book gives it
         Position place;
         bool given = false;
         std::uint32_t positions = 0; // used: 1 for a given one
@@ -45,8 +45,10 @@ public:
 
     // Forgets the file before.
     void Clear();
-    // A position of the point `point.name`; `code` is the record's (empty when none).
-    void Take(const Point& point, std::string_view code);
+    // A position of the point `point.name`; `code` and `date` are the record's (empty when
+    // none): a row takes those of the record that gave its place, or of its first computed
+    // one, or where that has none of the first that has.
+    void Take(const Point& point, std::string_view code, std::string_view date);
 
     std::size_t Size() const { return m_records.size(); }
     // The i-th name, in the order of first appearance.
@@ -71,7 +73,8 @@ private:
     struct Record {
         const char* name;
         const char* code;
-        std::uint32_t nameSize, codeSize;
+        const char* date;
+        std::uint32_t nameSize, codeSize, dateSize;
         double x0, y0, z0;   // the first used position, its height the first used height
         double dx, dy, dz;   // the sums of the offsets from it
         double spread;       // the largest horizontal offset

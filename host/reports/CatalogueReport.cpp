@@ -5,6 +5,7 @@
 // document each ends in `@` and the file's number.
 #include "kit/Text.h"
 #include "points/Catalogue.h"
+#include "points/FieldDate.h"
 #include "reports/Formats.h"
 #include "stage/CheckWarnings.h"
 #include "wording/CsvFields.h"
@@ -14,8 +15,8 @@ namespace mv72::host {
 
 namespace {
 
-constexpr const char* kColumns[] = {"name", "northing", "easting",   "height",
-                                    "code", "source",   "positions", "spread"};
+constexpr const char* kColumns[] = {"name", "northing", "easting",   "height", "code",
+                                    "date", "source",   "positions", "spread"};
 
 // Metres as the warnings give them: to a tenth of a millimetre.
 constexpr int kMetres = 4;
@@ -35,28 +36,36 @@ public:
     }
 
     bool ReadsConversionTexts() const override { return false; }
-    PointTexts Texts() const override { return PointTexts::Code; }
+    PointTexts Texts() const override { return PointTexts::All; }
 
     void BeginFile(const std::wstring& /*path*/) override {
         ++m_file;
         m_catalogue.Clear();
         m_stationCode.clear();
+        m_stationDate.clear();
     }
 
-    // A station that a traverse places comes on its backsight without texts: its code is its
-    // record's, which came before.
+    // A station that a traverse places comes on its backsight without texts: its code and
+    // date are its record's, which came before.
     void WritePoint(const Entry& /*entry*/, const points::Point& point) override {
-        m_catalogue.Take(point, point.carried ? std::string_view(m_stationCode)
-                                : point.code  ? std::string_view(*point.code)
-                                              : std::string_view());
+        const auto text = [&point](const std::optional<std::string>& own,
+                                   const std::string& station) {
+            return point.carried ? std::string_view(station)
+                   : own         ? std::string_view(*own)
+                                 : std::string_view();
+        };
+        m_catalogue.Take(point, text(point.code, m_stationCode), text(point.date, m_stationDate));
     }
 
     void WriteEntry(const Entry& entry) override {
         if (entry.kind != EntryKind::Station)
             return;
         m_stationCode.clear();
+        m_stationDate.clear();
         if (entry[Field::Code].present)
             AppendUtf8(m_stationCode, entry[Field::Code].text.View());
+        if (entry[Field::Date].present)
+            AppendUtf8(m_stationDate, entry[Field::Date].text.View());
     }
 
     void EndFile(const FileSummary& /*file*/) override {
@@ -112,6 +121,9 @@ private:
         if (!row.code.empty())
             m_fields.PutField(out, row.code);
         out.Put(delimiter);
+        if (!row.date.empty())
+            m_fields.PutField(out, std::string_view(m_date = points::ShownDate(row.date)));
+        out.Put(delimiter);
         out.Put(row.given ? "given" : "computed");
         out.Put(delimiter);
         out.PutInt(row.positions);
@@ -129,9 +141,11 @@ private:
     points::Catalogue m_catalogue;
     WarningLines* m_warnings;
     bool m_several;            // names told apart by their file's number
-    bool m_transformed; // --to-crs: every place computed in another system
+    bool m_transformed;        // --to-crs: every place computed in another system
     std::size_t m_file = 0;    // the current file's number in the document, from 1
     std::string m_stationCode; // the current station's record's code, UTF-8
+    std::string m_stationDate; // and its date
+    std::string m_date;        // a row's date as written
     std::string m_name;
     TextBuilder m_row;
 };

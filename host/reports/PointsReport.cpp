@@ -1,7 +1,7 @@
 // The point list: one delimited row a point, as soon as its record is complete: each station
 // and each point the field book gave coordinates for (measured), and each point computed from an
-// observation (computed), with its code, note and date and the station it belongs to. The field book's X is the northing,
-// Y the easting, Z the elevation.
+// observation (computed), with its code, note and date and the station it belongs to. The field
+// book's X is the northing, Y the easting, Z the elevation.
 #include "points/FieldDate.h"
 #include "reports/Formats.h"
 #include "wording/CsvFields.h"
@@ -13,8 +13,8 @@ namespace {
 constexpr const char* kColumns[] = {"name", "northing", "easting", "elevation", "code",
                                     "note", "date",     "origin",  "station"};
 // With a geographic --to-crs: the latitude and longitude, in degrees.
-constexpr const char* kGeographicColumns[] = {"name", "latitude", "longitude", "elevation",
-                                              "code", "note", "date",      "origin",    "station"};
+constexpr const char* kGeographicColumns[] = {"name", "latitude", "longitude", "elevation", "code",
+                                              "note", "date",     "origin",    "station"};
 // A record's texts in the row, in this order; the date as 2024-06-14.
 constexpr Field kTexts[] = {Field::Code, Field::Note, Field::Date};
 
@@ -109,11 +109,11 @@ private:
 
     Output& m_out;
     const CsvFields m_fields;
-    int m_decimals;                                // of computed points' coordinates
-    int m_placeDecimals;                           // of transformed ones
-    std::wstring m_station;                        // the name of the station the points belong to
+    int m_decimals;         // of computed points' coordinates
+    int m_placeDecimals;    // of transformed ones
+    std::wstring m_station; // the name of the station the points belong to
     std::optional<std::wstring> m_stationTexts[std::size(kTexts)]; // its code, note and date
-    std::wstring m_date; // the row's date as written
+    std::wstring m_date;                                           // the row's date as written
     TextBuilder m_row;
 };
 

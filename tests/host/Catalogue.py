@@ -118,9 +118,17 @@ def delimited():
             failures.append(f"ogrinfo lacks {wanted!r}: {done.stdout}{done.stderr}")
 
 
+def dates():
+    # The date of the record that gave the place, as 2024-06-14; none where it has none.
+    out, _ = run("examples/coordinates.txt")
+    table = by_name(rows(out), "dates")
+    if table["Опора ЛЭП 1"]["date"] != "2024-07-20" or table["Колодец"]["date"] != "":
+        failures.append(f"dates: {table}")
+
+
 def main():
     WORK.mkdir(parents=True, exist_ok=True)
-    for case in (mean_and_given, blunder_and_files, delimited):
+    for case in (mean_and_given, blunder_and_files, delimited, dates):
         case()
     for failure in failures:
         print(failure, file=sys.stderr)
