@@ -45,6 +45,7 @@ public:
                 (!m_regular && !Hold(line.text)))
                 return false;
             m_longest = std::max(m_longest, line.textSize);
+            m_lastEnded = line.ended;
         }
         m_rest = m_held.View();
         return !m_regular || (m_reader.Rewind() && m_reader.Reserve(m_longest));
@@ -55,8 +56,9 @@ public:
     std::size_t Longest() const noexcept { return m_longest; }
 
     // The next line's text, valid until the next call; false when the file no longer reads as it
-    // did (shorter, failing, a line longer than counted).
-    bool Next(std::string_view& text) noexcept {
+    // did (shorter, failing, a line longer than counted). A line cut short by the end of the file
+    // shows that the file was shortened, unless it is the last and ended so when counted.
+    bool Next(std::string_view& text, bool last) noexcept {
         if (!m_regular) {
             const char* nul = platform::FindByte(m_rest.data(), m_rest.size(), '\0');
             text = m_rest.substr(0, std::size_t(nul - m_rest.data()));
@@ -67,7 +69,8 @@ public:
         limits.keep = true;
         limits.maxText = m_longest;
         platform::TextLine line;
-        if (m_reader.Next(line, limits) != platform::TextReader::kLine)
+        if (m_reader.Next(line, limits) != platform::TextReader::kLine ||
+            (!line.ended && (!last || m_lastEnded)))
             return false;
         text = line.text;
         return true;
@@ -90,6 +93,7 @@ private:
 
     platform::TextReader m_reader;
     bool m_regular = false;
+    bool m_lastEnded = false;
     std::size_t m_count = 0, m_longest = 0;
     platform::ByteBuffer m_held;
     std::string_view m_rest;
@@ -150,7 +154,7 @@ void ImportFile(const wchar_t* path, Plugin::IImportTarget* target, std::int32_t
     for (std::size_t i = 0; i < count; ++i) {
         // The file changed or failed since it was counted: what was read stands, the rest is
         // reported as unreadable.
-        if (!book->Next(text)) {
+        if (!book->Next(text, i + 1 == count)) {
             target->SetCurrentLine(-1);
             ReportMessage(target, kMsgCannotOpenFile);
             return;

@@ -95,6 +95,7 @@ TextReader::Result TextReader::Next(TextLine& line, const LineLimits& limits) no
             gathered = gathered || !lf;
         }
         if (lf) {
+            line.ended = true;
             if (!nul && last == '\r') {
                 --line.textSize;
                 if (gathered)

@@ -17,6 +17,7 @@ struct TextLine {
     std::string_view text;    // the line's text, when kept; valid until the next line is read
     std::size_t textSize = 0; // its size, kept or not
     std::size_t size = 0;     // all the line's bytes but its LF
+    bool ended = false;       // by an LF, not by the end of the input
 };
 
 // What a reading of lines keeps and allows.
