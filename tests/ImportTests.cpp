@@ -298,6 +298,37 @@ TEST(ImportFile, LineOfNulBytesNeedsNoRoomBeyondTheFile) {
         ::testing::ExitedWithCode(0), "");
 }
 
+// A line whose decoded text does not fit in the memory the process can give it is reported
+// like an unreadable file, and the next file goes on. The import runs in a child process whose
+// address space takes the line's bytes but not its wide characters.
+TEST(ImportFile, LineTooLongForMemoryReportsMessage101AndTheNextGoesOn) {
+    constexpr std::size_t kLine = 32 << 20;
+    TempDir dir;
+    const auto path = dir.Write("long.txt", "S|" + std::string(kLine, 'x') + "|00000||||||\r\n");
+    const auto good = dir.Write("good.txt", FieldBook({Station("A")}));
+    auto plugin = NewPlugin();
+    EXPECT_EXIT(
+        {
+            rlimit limit{};
+            ::getrlimit(RLIMIT_AS, &limit);
+            limit.rlim_cur = std::min<rlim_t>(MappedBytes() + 3 * kLine, limit.rlim_max);
+            if (::setrlimit(RLIMIT_AS, &limit) != 0)
+                std::_Exit(2);
+            FileList files({WidePath(path), WidePath(good)});
+            RecordingTarget target;
+            plugin->Import(&files, &target);
+            const Calls want({"BeginFile(" + path.u8string() + ")", kCannotOpen,
+                              "BeginFile(" + good.u8string() + ")"});
+            for (const std::string& call : target.calls)
+                std::fprintf(stderr, "%s\n", call.c_str());
+            std::_Exit(Calls(target.calls.begin(), target.calls.begin() + 3) == want &&
+                               target.Data() == Calls({kCannotOpen, "BeginStation(A)"})
+                           ? 0
+                           : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 struct FileNameCase {
     const char* name;
     std::string bytes; // the name on disk
