@@ -5,8 +5,9 @@ made here from a fixed seed with odd lines: NUL bytes, lone CRs, 0x1A, lines lon
 plug-in's reading window, line ends across its edges, no final LF, empty files, only newlines.
 
 Usage: ReadingTraces.py WORK_DIR [--write] HOST [EMULATOR ARG...] (run from the source folder).
---write records the hashes instead of checking them; the records came from the commit before
-reading in a window, built for Linux, and hold for Windows under wine as well."""
+--write records the hashes instead of checking them; the records came from commit c2c7ad0, the
+last that read every book whole, built for Linux; its Windows build under wine gave the same.
+"""
 import hashlib
 import random
 import shutil
