@@ -302,6 +302,9 @@ TEST(ImportFile, LineOfNulBytesNeedsNoRoomBeyondTheFile) {
 // like an unreadable file, and the next file goes on. The import runs in a child process whose
 // address space takes the line's bytes but not its wide characters.
 TEST(ImportFile, LineTooLongForMemoryReportsMessage101AndTheNextGoesOn) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer's allocator ends the process where memory runs out";
+#endif
     constexpr std::size_t kLine = 32 << 20;
     TempDir dir;
     const auto path = dir.Write("long.txt", "S|" + std::string(kLine, 'x') + "|00000||||||\r\n");
