@@ -23,6 +23,8 @@ bool BookLines::Load(std::FILE* file, std::size_t maxLines) noexcept {
     if (!m_regular)
         limits.maxText = limits.maxSize = kMaxHeldLine;
     for (platform::TextLine line;;) {
+        // Only a line longer than the longest so far is looked into for a NUL.
+        limits.unsearched = m_regular ? m_longest : 0;
         const auto read = m_reader.Next(line, limits);
         if (read == platform::TextReader::kEnd)
             break;
@@ -45,7 +47,7 @@ bool BookLines::Next(std::string_view& text, bool last) noexcept {
     }
     platform::LineLimits limits;
     limits.keep = true;
-    limits.maxText = m_longest;
+    limits.maxText = limits.unsearched = m_longest;
     platform::TextLine line;
     if (m_reader.Next(line, limits) != platform::TextReader::kLine ||
         (!line.ended && (!last || m_lastEnded)))

@@ -73,7 +73,9 @@ TextReader::Result TextReader::Next(TextLine& line, const LineLimits& limits) no
         const char* const lf = FindByte(begin, held, '\n');
         const std::size_t size = lf ? std::size_t(lf - begin) : held;
         std::size_t text = 0;
-        if (!nul) {
+        if (!nul && lf && line.size == 0 && size <= limits.unsearched) {
+            text = size;
+        } else if (!nul) {
             const char* const zero = FindByte(begin, size, '\0');
             text = zero ? std::size_t(zero - begin) : size;
             nul = zero != nullptr;

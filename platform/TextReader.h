@@ -25,6 +25,10 @@ struct LineLimits {
     bool keep = false;              // the text is wanted, not only its size
     std::size_t maxText = SIZE_MAX; // a longer text fails the reading (only when kept)
     std::size_t maxSize = SIZE_MAX; // a longer line fails the reading, as soon as it is seen
+    // A line of at most this many bytes that the window holds whole is not searched for a NUL:
+    // its text is all its bytes, which decode the same (decoding stops at the NUL), and its size
+    // counts as its text's. Enough where only a longer text matters, and a search saved.
+    std::size_t unsearched = 0;
 };
 
 class TextReader {
