@@ -6,7 +6,8 @@
   it takes on the first 1,000 of them: the reading window and the longest line, not the book.
 
 Usage: BoundedReading.py WORK_DIR DEVICE HOST BENCH [EMULATOR ARG...] (run from the source
-folder); with an EMULATOR, HOST and BENCH run through it."""
+folder); with an EMULATOR, HOST and BENCH run through it. MV72_DEVICE_SECONDS, when set, gives
+the device more time (the 32-bit Windows build may run under an emulator of the processor)."""
 import os
 import re
 import resource
@@ -22,17 +23,18 @@ CANNOT_OPEN = "Ошибка при открытии файла"
 
 def endless_device(run, host, device):
     """The problem with importing the device, or None."""
+    seconds_allowed = float(os.environ.get("MV72_DEVICE_SECONDS", "10"))
     began = time.monotonic()
     # In a group of its own, so that all of it ends when it runs too long.
     with subprocess.Popen([*run, host, "--settings", "none.ini", "import", "--trace", device],
                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
                           start_new_session=True) as child:
         try:
-            out = child.communicate(timeout=10)[0]
+            out = child.communicate(timeout=seconds_allowed)[0]
         except subprocess.TimeoutExpired:
             os.killpg(child.pid, signal.SIGKILL)
             child.communicate()
-            return f"{device}: still importing after 10 s"
+            return f"{device}: still importing after {seconds_allowed:g} s"
     seconds = time.monotonic() - began
     peak = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss / 1024
     trace = out.decode(errors="replace").replace("\r\n", "\n")
@@ -47,7 +49,7 @@ def endless_device(run, host, device):
 def bench(run, program, book):
     """(records, peak MiB) of the plug-in alone on the book."""
     out = subprocess.run([*run, program, book], capture_output=True, text=True, check=True,
-                         timeout=120).stdout
+                         timeout=280).stdout
     records = int(re.search(r"records (\d+)", out).group(1))
     return records, float(re.search(r"peak memory ([\d.]+) MiB", out).group(1))
 

@@ -93,7 +93,7 @@ def books(work):
 def traces(host, work, names):
     """Each book's trace hash, from one run over all of them."""
     done = subprocess.run([*host, "--settings", "none.ini", "import", "--trace", *names],
-                          cwd=work, capture_output=True, timeout=300)
+                          cwd=work, capture_output=True, timeout=580)
     out = done.stdout.replace(b"\r\n", b"\n")
     starts = [0] if out.startswith(b"BeginFile(") else []
     at = out.find(b"\nBeginFile(")
