@@ -1,40 +1,32 @@
 #include "import/FileImport.h"
 
+#include "import/BookLines.h"
 #include "import/Progress.h"
-#include "import/TextLines.h"
 #include "parser/RecordParser.h"
 #include "platform/Messages.h"
 #include "platform/Platform.h"
 
 #include <exception>
+#include <optional>
 #include <string>
 
 namespace mv72 {
 
 namespace {
 
-// Everything a file's import holds in memory: its text, and buffers for the most characters a
-// line decodes to (a line of a million NUL bytes decodes to none).
-struct LoadedFile {
-    platform::ByteBuffer text;
-    LineCount count;
+// Buffers for the most characters a line decodes to (a line of a million NUL bytes decodes to
+// none), taken before the first call on the target after BeginFile.
+struct LineBuffers {
     std::wstring line;    // one decoded line at a time
     std::wstring scratch; // the parser's texts made from fields
 };
 
-// Reading is all or nothing, and all memory is taken here, before the first call on the
-// target after BeginFile: no host code runs, so any failure is the plug-in's own and is
-// reported as an unreadable file.
-bool Load(const wchar_t* path, std::size_t maxLines, LoadedFile& file) noexcept {
+bool Load(BookLines& book, std::FILE* file, std::size_t maxLines, LineBuffers& buffers) noexcept {
     try {
-        const platform::UniqueFile handle = platform::OpenTextFile(path);
-        if (!handle || !platform::ReadText(handle.get(), file.text))
+        if (!book.Load(file, maxLines))
             return false;
-        file.count = CountLines(file.text.View());
-        if (file.count.lines > maxLines)
-            return false;
-        file.line.reserve(file.count.longest);
-        file.scratch.reserve(CRecordParser::ScratchLength(file.count.longest));
+        buffers.line.reserve(book.Longest());
+        buffers.scratch.reserve(CRecordParser::ScratchLength(book.Longest()));
         return true;
     } catch (const std::exception&) {
         return false;
@@ -57,19 +49,34 @@ void ImportFile(const wchar_t* path, Plugin::IImportTarget* target, std::int32_t
                 bool vAnglvDist, std::size_t maxLines) {
     target->BeginFile(path);
 
-    LoadedFile file;
-    if (!Load(path, maxLines, file)) {
+    platform::UniqueFile handle;
+    try {
+        handle = platform::OpenTextFile(path);
+    } catch (const std::exception&) {
+    }
+    std::optional<BookLines> book;
+    LineBuffers buffers;
+    if (handle)
+        book.emplace(handle.get());
+    if (!book || !Load(*book, handle.get(), maxLines, buffers)) {
         ReportMessage(target, kMsgCannotOpenFile);
         return;
     }
 
-    CRecordParser parser(target, codeStartPos, vAnglvDist, file.scratch);
-    std::string_view rest = file.text.View();
-    const std::size_t count = file.count.lines;
+    CRecordParser parser(target, codeStartPos, vAnglvDist, buffers.scratch);
+    const std::size_t count = book->Count();
+    std::string_view text;
     for (std::size_t i = 0; i < count; ++i) {
+        // The file changed or failed since it was counted: what was read stands, the rest is
+        // reported as unreadable.
+        if (!book->Next(text, i + 1 == count)) {
+            target->SetCurrentLine(-1);
+            ReportMessage(target, kMsgCannotOpenFile);
+            return;
+        }
         target->SetCurrentLine(static_cast<int>(i));
-        platform::DecodeOemLine(TakeLine(rest), file.line);
-        parser.ProcessLine(file.line);
+        platform::DecodeOemLine(text, buffers.line);
+        parser.ProcessLine(buffers.line);
         target->SetProgress(Progress(i + 1, count));
     }
     target->SetProgress(100.0f);

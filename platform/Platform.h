@@ -1,5 +1,5 @@
 // What differs between Windows and Linux inside the plug-in: message lookup (Messages.h),
-// opening and reading a file the way the C runtime's text mode does, and decoding a line
+// opening a file to be read the way the C runtime's text mode does, and decoding a line
 // from the OEM code page. Everything else is plain C++.
 #pragma once
 
@@ -21,15 +21,13 @@ struct FileClose {
 };
 using UniqueFile = std::unique_ptr<std::FILE, FileClose>;
 
-// Opens `path` for reading its bytes as stored (ReadText applies text mode's rules) without
+// Opens `path` for reading its bytes as stored (TextReader applies text mode's rules) without
 // denying other readers or writers, and without waiting for a writer to appear (a pipe); null
 // when it cannot be opened.
 UniqueFile OpenTextFile(const wchar_t* path);
 
-// Reads the rest of `file` up to its first 0x1A byte, which ends text-mode input. Line ends
-// stay as stored; TakeLine reads CR LF as text mode does. False when a read fails before the
-// end of the input or the text does not fit in memory.
-bool ReadText(std::FILE* file, ByteBuffer& text);
+// Whether `file` can be read again from its start: a file on disk, not a pipe or a device.
+bool IsRegularFile(std::FILE* file);
 
 // Decodes one line from the OEM code page into `decoded`, up to its first NUL byte;
 // unmappable bytes become the default character, and a failed conversion gives the empty
@@ -40,13 +38,8 @@ void DecodeOemLine(std::string_view bytes, std::wstring& decoded);
 // The first `byte` in [data, data + size), or null; memchr, where the C library's is fast.
 const char* FindByte(const char* data, std::size_t size, char byte) noexcept;
 
-// Implementation pieces of ReadText.
-namespace detail {
-// The size of an open file, or 0 when it has none (a pipe or a device).
-std::size_t FileSize(std::FILE* file);
 // Makes filling a large block far cheaper where page faults are costly: Linux backs it with
 // large pages, Windows brings its pages in at once. A hint that may be ignored.
 void PrepareBlock(char* data, std::size_t size) noexcept;
-} // namespace detail
 
 } // namespace mv72::platform

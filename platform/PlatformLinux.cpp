@@ -120,13 +120,9 @@ UniqueFile OpenTextFile(const wchar_t* path) {
     return UniqueFile(file);
 }
 
-namespace detail {
-
-std::size_t FileSize(std::FILE* file) {
+bool IsRegularFile(std::FILE* file) {
     struct stat info {};
-    if (::fstat(::fileno(file), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0)
-        return 0;
-    return std::uintmax_t(info.st_size) < SIZE_MAX ? std::size_t(info.st_size) : SIZE_MAX;
+    return ::fstat(::fileno(file), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 void PrepareBlock(char* data, std::size_t size) noexcept {
@@ -139,8 +135,6 @@ void PrepareBlock(char* data, std::size_t size) noexcept {
     const std::uintptr_t end = (std::uintptr_t(data) + size) & ~(page - 1);
     ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 }
-
-} // namespace detail
 
 void DecodeOemLine(std::string_view bytes, std::wstring& decoded) {
     decoded.resize(DecodeSingleByte(bytes, kCp866, decoded));

@@ -24,13 +24,8 @@ UniqueFile OpenTextFile(const wchar_t* path) {
     return UniqueFile(::_wfsopen(path, L"rb", _SH_DENYNO));
 }
 
-namespace detail {
-
-std::size_t FileSize(std::FILE* file) {
-    const __int64 size = ::_filelengthi64(::_fileno(file));
-    if (size <= 0 || ::GetFileType(HANDLE(::_get_osfhandle(::_fileno(file)))) != FILE_TYPE_DISK)
-        return 0;
-    return std::uint64_t(size) < SIZE_MAX ? std::size_t(size) : SIZE_MAX;
+bool IsRegularFile(std::FILE* file) {
+    return ::GetFileType(HANDLE(::_get_osfhandle(::_fileno(file)))) == FILE_TYPE_DISK;
 }
 
 // Large pages need a privilege that users do not have. Locking a range brings its pages in
@@ -48,8 +43,6 @@ void PrepareBlock(char* data, std::size_t size) noexcept {
         ::VirtualUnlock(data + done, step);
     }
 }
-
-} // namespace detail
 
 namespace {
 

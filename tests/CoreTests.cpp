@@ -7,10 +7,10 @@
 #include "Recorder.h"
 #include "import/FileImport.h"
 #include "import/Progress.h"
-#include "import/TextLines.h"
 #include "parser/WhiteSpace.h"
 #include "platform/Messages.h"
 #include "platform/Platform.h"
+#include "platform/TextReader.h"
 #include "settings/ComboItem.h"
 #include "settings/EnumeratorImpl.h"
 
@@ -173,7 +173,7 @@ TEST_F(Messages, MissingNumberLeavesTheTextAlone) {
 struct TextModeCase {
     const char* name;
     std::string bytes;
-    std::string text;
+    std::string text; // what the C runtime's text mode delivers
 };
 
 class TextMode : public ::testing::TestWithParam<TextModeCase> {};
@@ -186,40 +186,54 @@ std::filesystem::path TempFile(const std::string& name, const std::string& bytes
     return path;
 }
 
-// Text as lines: split at LF; a final LF adds no empty line.
+// Text as lines: split at LF, each cut at its first NUL; a final LF adds no empty line.
 std::vector<std::string> LinesOf(std::string_view text) {
     std::vector<std::string> lines;
     while (!text.empty()) {
         const std::size_t lf = text.find('\n');
-        lines.emplace_back(text.substr(0, lf));
+        const std::string_view line = text.substr(0, lf);
+        lines.emplace_back(line.substr(0, line.find('\0')));
         text.remove_prefix(lf == std::string_view::npos ? text.size() : lf + 1);
     }
     return lines;
 }
 
-// The lines of what the C runtime's text mode delivers, also where a CR meets the end of a
-// read chunk.
+// The lines of what the C runtime's text mode delivers, read through windows of many sizes, so
+// that a CR, a NUL, an LF or a 0x1A falls on every edge of a window; the sizes alone read the
+// same.
 TEST_P(TextMode, Reading) {
     const TextModeCase& c = GetParam();
     const auto path = TempFile("mv72-textmode-" + std::string(c.name) + ".txt", c.bytes);
-    platform::ByteBuffer text;
-    {
+    const std::vector<std::string> want = LinesOf(c.text);
+    for (const std::size_t window : {1, 2, 3, 5, 8, 13, 64, 1 << 16, 1 << 20}) {
         const platform::UniqueFile file = platform::OpenTextFile(path.wstring().c_str());
         ASSERT_NE(file, nullptr);
-        EXPECT_TRUE(platform::ReadText(file.get(), text));
+        platform::TextReader reader(file.get(), window);
+        ASSERT_TRUE(reader.Reserve(0));
+        for (const bool keep : {true, false}) {
+            platform::LineLimits limits;
+            limits.keep = keep;
+            std::vector<std::string> lines;
+            platform::TextLine line;
+            while (reader.Next(line, limits) == platform::TextReader::kLine) {
+                EXPECT_EQ(line.text.size(), keep ? line.textSize : 0);
+                lines.emplace_back(keep ? std::string(line.text) : std::string(line.textSize, '?'));
+            }
+            ASSERT_EQ(lines.size(), want.size()) << window;
+            for (std::size_t i = 0; i < want.size(); ++i)
+                EXPECT_EQ(lines[i], keep ? want[i] : std::string(want[i].size(), '?')) << window;
+            ASSERT_TRUE(reader.Rewind());
+        }
     }
     std::filesystem::remove(path);
-    std::vector<std::string> lines;
-    for (std::string_view rest = text.View(); !rest.empty();)
-        lines.emplace_back(TakeLine(rest));
-    EXPECT_EQ(lines, LinesOf(c.text));
 }
 
 const std::string kChunk(65535, 'a'); // one short of a 64 KiB read
+const std::string kNuls(1000, '\0');
 
 INSTANTIATE_TEST_SUITE_P(
     Bytes, TextMode,
-    ::testing::Values(TextModeCase{"CrLf", "a\r\nb\r\n", "a\nb\n"},
+    ::testing::Values(TextModeCase{"Empty", "", ""}, TextModeCase{"CrLf", "a\r\nb\r\n", "a\nb\n"},
                       TextModeCase{"LoneCr", "a\rb\r\r\n", "a\rb\r\n"},
                       TextModeCase{"CrAtTheEnd", "a\r", "a\r"},
                       TextModeCase{"CrBeforeCtrlZ", "a\r\x1A\n", "a\r"},
@@ -227,6 +241,12 @@ INSTANTIATE_TEST_SUITE_P(
                                    "\x1A"
                                    "abc",
                                    ""},
+                      TextModeCase{"OnlyNewlines", "\n\n\r\n\n", "\n\n\n\n"},
+                      TextModeCase{"NulLineBetweenRecords", "abc\r\n" + kNuls + "\r\nxy",
+                                   "abc\n" + kNuls + "\nxy"},
+                      TextModeCase{"NulBeforeCrLf", "ab\0\r\ncd\0\r"s, "ab\0\ncd\0\r"s},
+                      TextModeCase{"NulInEveryLine", "a\0bcdef\nxy\0z\n\0\n"s,
+                                   "a\0bcdef\nxy\0z\n\0\n"s},
                       TextModeCase{"CrLfAcrossChunks", kChunk + "\r\nb", kChunk + "\nb"},
                       TextModeCase{"CrAcrossChunks", kChunk + "\rb", kChunk + "\rb"},
                       TextModeCase{"CrEndsFirstChunkAndFile", kChunk + "\r", kChunk + "\r"},
@@ -234,6 +254,27 @@ INSTANTIATE_TEST_SUITE_P(
                       TextModeCase{"ManyChunks", std::string(200000, 'x') + "\r\n",
                                    std::string(200000, 'x') + "\n"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Limits end a reading as soon as a line passes them, whatever the window: an endless line
+// ends the reading after its limit, not at the end of memory.
+TEST(TextReading, LimitsFailTheLineThatPassesThem) {
+    const auto path = TempFile("mv72-textlimits.txt", "abc\r\n" + std::string(100, 'x') + "\n");
+    for (const std::size_t window : {1, 7, 1 << 20}) {
+        const platform::UniqueFile file = platform::OpenTextFile(path.wstring().c_str());
+        ASSERT_NE(file, nullptr);
+        platform::TextReader reader(file.get(), window);
+        ASSERT_TRUE(reader.Reserve(3));
+        platform::TextLine line;
+        for (const platform::LineLimits limits :
+             {platform::LineLimits{true, 3, SIZE_MAX}, platform::LineLimits{false, SIZE_MAX, 99}}) {
+            ASSERT_EQ(reader.Next(line, limits), platform::TextReader::kLine);
+            EXPECT_EQ(line.textSize, 3u);
+            EXPECT_EQ(reader.Next(line, limits), platform::TextReader::kFailed) << window;
+            ASSERT_TRUE(reader.Rewind());
+        }
+    }
+    std::filesystem::remove(path);
+}
 
 // The byte search finds the first of a byte wherever it lies against the words the search
 // reads, among neighbours that differ from it in one bit or by one, and finds none where there
@@ -263,40 +304,6 @@ TEST(ByteSearch, FirstOfTheByteAtEveryPlace) {
         }
     }
 }
-
-struct LineCountCase {
-    const char* name;
-    std::string bytes;
-    std::size_t lines;
-    std::size_t longest; // the most characters a line decodes to
-};
-
-class LineCounting : public ::testing::TestWithParam<LineCountCase> {};
-
-// The import reserves for the longest line: what it decodes to, which ends at its first NUL,
-// not its bytes.
-TEST_P(LineCounting, LongestIsWhatALineDecodesTo) {
-    const LineCountCase& c = GetParam();
-    const LineCount count = CountLines(c.bytes);
-    EXPECT_EQ(count.lines, c.lines);
-    EXPECT_EQ(count.longest, c.longest);
-}
-
-const std::string kNuls(1000, '\0');
-
-INSTANTIATE_TEST_SUITE_P(
-    Texts, LineCounting,
-    ::testing::Values(LineCountCase{"Empty", "", 0, 0},
-                      LineCountCase{"CrLfNotCounted", "abc\r\nde\r\n", 2, 3},
-                      LineCountCase{"LoneCrCounted", "ab\rc\n", 1, 4},
-                      LineCountCase{"NulLineBetweenRecords", "abc\r\n" + kNuls + "\r\nxy", 3, 3},
-                      LineCountCase{"NulLineLast", "abc\n" + kNuls, 2, 3},
-                      LineCountCase{"TextBeforeTheNul", "abcd" + kNuls + "\nxy\n", 2, 4},
-                      LineCountCase{"NulInEveryLine", "a\0bcdef\nxy\0z\n\0\n"s, 3, 2},
-                      LineCountCase{"LongerLineAfterANulLine", kNuls + "\n" + std::string(5, 'x'),
-                                    2, 5},
-                      LineCountCase{"NulsOnlyAfterTheLongest", "abcdef\nab\0\0\n\0\n"s, 3, 6}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 std::wstring Decoded(std::string_view bytes) {
     std::wstring decoded = L"previous line";

@@ -171,31 +171,79 @@ TEST(ImportFile, NonAsciiPathOpens) {
     EXPECT_EQ(target.calls.front(), "BeginFile(" + path.u8string() + ")");
 }
 
-// A file too large to hold in memory is reported like an unreadable file, and the next file
-// goes on. A sparse file gives the size without the disk space; the largest that the file
-// system takes (under wine 64 GiB) must be more than the machine can allocate.
-TEST(ImportFile, FileTooLargeForMemoryReportsMessage101AndTheNextGoesOn) {
-    TempDir dir;
-    const auto huge = dir.Write("huge.txt", "");
-    std::error_code error;
-    for (const int bits : {62, 50, 44, 36}) {
-        error.clear();
-        std::filesystem::resize_file(huge, (std::uintmax_t(1) << bits) - (1 << 20), error);
-        if (!error)
-            break;
+// A target that shortens the file it imports when a given call comes: the file changes between
+// the reading that counts its lines and the one that parses them, or while it is parsed.
+class ShorteningTarget : public RecordingTarget {
+public:
+    ShorteningTarget(std::filesystem::path path, int line, std::uintmax_t size)
+        : m_path(std::move(path)), m_line(line), m_size(size) {}
+    Plugin::IConverterFactory* GetConverterFactory() override {
+        if (m_line < 0)
+            std::filesystem::resize_file(m_path, m_size);
+        return RecordingTarget::GetConverterFactory();
     }
-    if (error)
-        GTEST_SKIP() << "this file system holds no sparse file of that size";
+    void SetCurrentLine(int line) override {
+        if (line == m_line)
+            std::filesystem::resize_file(m_path, m_size);
+        RecordingTarget::SetCurrentLine(line);
+    }
+
+private:
+    std::filesystem::path m_path;
+    int m_line;
+    std::uintmax_t m_size;
+};
+
+struct ShortenedCase {
+    const char* name;
+    int line;           // shortened when this line is reported; -1: before the first
+    std::uintmax_t cut; // bytes kept
+    int delivered;      // lines parsed before the message
+};
+
+class Shortened : public ::testing::TestWithParam<ShortenedCase> {};
+
+// Lines of 22 bytes, enough for three windows of reading. The lines read before the file
+// failed are delivered, then message 101 for the file as a whole; no final progress, no line
+// twice, and the next file goes on.
+TEST_P(Shortened, LinesReadStandThenMessage101) {
+    const ShortenedCase& c = GetParam();
+    TempDir dir;
+    std::string book;
+    for (int i = 0; i < 150000; ++i) {
+        char line[32];
+        std::snprintf(line, sizeof line, "S|%06d|00000||||||\r\n", i);
+        book += line;
+    }
+    const auto path = dir.Write("book.txt", book);
     const auto good = dir.Write("good.txt", FieldBook({Station("A")}));
     auto plugin = NewPlugin();
-    FileList files({WidePath(huge), WidePath(good)});
-    RecordingTarget target;
+    FileList files({WidePath(path), WidePath(good)});
+    ShorteningTarget target(path, c.line, c.cut);
     plugin->Import(&files, &target);
-    ASSERT_GE(target.calls.size(), 3u);
-    EXPECT_EQ(Calls(target.calls.begin() + 1, target.calls.begin() + 3),
-              (Calls{kCannotOpen, "BeginFile(" + good.u8string() + ")"}));
-    EXPECT_EQ(target.Data(), (Calls{kCannotOpen, "BeginStation(A)"}));
+    Calls want;
+    for (int i = 0; i < c.delivered; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "BeginStation(%06d)", i);
+        want.emplace_back(name);
+    }
+    want.insert(want.end(), {kCannotOpen, "BeginStation(A)"});
+    EXPECT_EQ(target.Data(), want);
+    const auto failed = std::find(target.calls.begin(), target.calls.end(), kCannotOpen);
+    ASSERT_NE(failed, target.calls.end());
+    EXPECT_EQ(failed[-1], "SetCurrentLine(-1)");
+    EXPECT_EQ(failed[1], "BeginFile(" + good.u8string() + ")");
+    EXPECT_EQ(std::count(target.calls.begin(), failed, "SetProgress(100)"), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, Shortened,
+    ::testing::Values(ShortenedCase{"Emptied", -1, 0, 0},
+                      ShortenedCase{"AtALineEnd", -1, 22 * 10, 10},
+                      ShortenedCase{"InALine", -1, 22 * 10 + 5, 10},
+                      ShortenedCase{"InTheLastLine", -1, 22 * 150000 - 3, 149999},
+                      ShortenedCase{"WhileParsing", 10, 3 * 1024 * 1024 + 35, 142989}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 #if !defined(_WIN32)
 // A pipe that no program writes reads as an empty file at once, as on Windows.
@@ -246,6 +294,40 @@ TEST(ImportFile, LineOfNulBytesNeedsNoRoomBeyondTheFile) {
             for (const std::string& call : data)
                 std::fprintf(stderr, "%s\n", call.c_str());
             std::_Exit(data == Calls{"BeginStation(A)", "BeginStation(B)"} ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// A line whose decoded text does not fit in the memory the process can give it is reported
+// like an unreadable file, and the next file goes on. The import runs in a child process whose
+// address space takes the line's bytes but not its wide characters.
+TEST(ImportFile, LineTooLongForMemoryReportsMessage101AndTheNextGoesOn) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer's allocator ends the process where memory runs out";
+#endif
+    constexpr std::size_t kLine = 32 << 20;
+    TempDir dir;
+    const auto path = dir.Write("long.txt", "S|" + std::string(kLine, 'x') + "|00000||||||\r\n");
+    const auto good = dir.Write("good.txt", FieldBook({Station("A")}));
+    auto plugin = NewPlugin();
+    EXPECT_EXIT(
+        {
+            rlimit limit{};
+            ::getrlimit(RLIMIT_AS, &limit);
+            limit.rlim_cur = std::min<rlim_t>(MappedBytes() + 3 * kLine, limit.rlim_max);
+            if (::setrlimit(RLIMIT_AS, &limit) != 0)
+                std::_Exit(2);
+            FileList files({WidePath(path), WidePath(good)});
+            RecordingTarget target;
+            plugin->Import(&files, &target);
+            const Calls want({"BeginFile(" + path.u8string() + ")", kCannotOpen,
+                              "BeginFile(" + good.u8string() + ")"});
+            for (const std::string& call : target.calls)
+                std::fprintf(stderr, "%s\n", call.c_str());
+            std::_Exit(Calls(target.calls.begin(), target.calls.begin() + 3) == want &&
+                               target.Data() == Calls({kCannotOpen, "BeginStation(A)"})
+                           ? 0
+                           : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }
