@@ -39,6 +39,8 @@ public:
         ++m_at;
     }
     void Put(std::string_view text) {
+        if (text.empty())
+            return; // an empty view may have no data, which memcpy may not be given
         std::memcpy(Room(text.size()), text.data(), text.size());
         m_at += text.size();
     }

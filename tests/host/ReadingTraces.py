@@ -7,6 +7,8 @@ plug-in's reading window, line ends across its edges, no final LF, empty files, 
 Usage: ReadingTraces.py WORK_DIR [--write] HOST [EMULATOR ARG...] (run from the source folder).
 --write records the hashes instead of checking them; the records came from commit c2c7ad0, the
 last that read every book whole, built for Linux; its Windows build under wine gave the same.
+The books added to tests/data since were recorded by the build of 860e653, which reads the same
+way and gives every one of the others' hashes.
 """
 import hashlib
 import random
