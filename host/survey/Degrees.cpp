@@ -176,4 +176,13 @@ double Length(double x, double y) {
     return std::sqrt(x * x + y * y);
 }
 
+double SecondsBetween(double degrees) {
+    double turned = std::fmod(degrees, 360.0);
+    if (turned <= -180.0)
+        turned += 360.0;
+    else if (turned > 180.0)
+        turned -= 360.0;
+    return turned * 3600.0;
+}
+
 } // namespace mv72::host::survey

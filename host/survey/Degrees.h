@@ -21,4 +21,7 @@ double Atan2Degrees(double y, double x);
 // library's hypot differs in the last bit from one system to the next).
 double Length(double x, double y);
 
+// An angle in degrees as seconds in (-648000, 648000]: the difference of two directions.
+double SecondsBetween(double degrees);
+
 } // namespace mv72::host::survey

@@ -8,15 +8,6 @@
 
 namespace mv72::host::survey {
 
-double SecondsBetween(double degrees) {
-    double turned = std::fmod(degrees, 360.0);
-    if (turned <= -180.0)
-        turned += 360.0;
-    else if (turned > 180.0)
-        turned -= 360.0;
-    return turned * 3600.0;
-}
-
 Pair Compare(std::string name, const Source& first, const Source& second, const Position& from,
              const Tolerances& tolerances) {
     Pair pair;

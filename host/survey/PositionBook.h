@@ -119,7 +119,4 @@ private:
 Pair Compare(std::string name, const Source& first, const Source& second, const Position& from,
              const Tolerances& tolerances);
 
-// An angle in degrees as seconds in (-648000, 648000].
-double SecondsBetween(double degrees);
-
 } // namespace mv72::host::survey
