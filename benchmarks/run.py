@@ -15,7 +15,8 @@ include wine's start-up, shown in its first row (mv72-bench.exe on an empty file
 With --instructions, each Linux row also runs once under valgrind's callgrind on a field book
 of --instruction-lines lines (100,000 by default, small enough to run quickly), and a table
 gives the instructions it ran in all threads together and on its busiest thread, per line and
-as multiples of the plug-in alone's. This machine's wall times move by half from run to run;
+as multiples of the plug-in alone's (or of --against instructions a line, a figure recorded
+before a change). This machine's wall times move by half from run to run;
 instruction counts do not, and they are what targets are set in.
 
 A row whose processes together grow beyond --memory-limit is stopped and shown as such.
@@ -189,9 +190,11 @@ def count_instructions(argv, work):
     return sum(threads), max(threads), ""
 
 
-def instruction_lines(rows, work, lines):
+def instruction_lines(rows, work, lines, against=None):
     """Runs each row under callgrind on a field book of `lines` lines: the table's lines, and
-    whether any failed."""
+    whether any failed. Ratios are against `against` instructions a line where given (a figure
+    recorded earlier, so that a faster plug-in does not move the host's targets), else against
+    the plug-in alone's."""
     book = work / "instructions.txt"
     fieldbook.write(lines, book)
     counted = {}
@@ -202,14 +205,15 @@ def instruction_lines(rows, work, lines):
         argv = [book if arg == row.argv[-1] else arg for arg in row.argv]
         counted[row.name] = (row.label,) + count_instructions(argv, work)
     plugin = counted.get("plugin")
+    base = against * lines if against else (plugin[1] if plugin and not plugin[3] else None)
     body = []
     for label, total, busiest, failure in counted.values():
         if failure:
             body.append([label, failure, "", "", "", ""])
             continue
         times = ["", ""]
-        if plugin and not plugin[3]:
-            times = [f"{total / plugin[1]:.2f}", f"{busiest / plugin[1]:.2f}"]
+        if base:
+            times = [f"{total / base:.2f}", f"{busiest / base:.2f}"]
         body.append([label, f"{total:,}", f"{total / lines:,.0f}", f"{busiest:,}"] + times)
     return body, any(failure for *_, failure in counted.values())
 
@@ -358,6 +362,10 @@ def main():
     parser.add_argument("--instruction-lines", type=int, default=100000, metavar="N",
                         help="lines of the field book the instructions are counted on (default "
                         "100,000)")
+    parser.add_argument("--against", type=float, metavar="PER_LINE",
+                        help="instructions a line the instruction ratios are taken against, such "
+                        "as the plug-in alone's recorded before a change (default: the plug-in "
+                        "alone's in this run)")
     parser.add_argument("--work", type=Path, help="folder for the field book and the outputs, "
                         "made when missing (default a new temporary folder)")
     args = parser.parse_args()
@@ -396,7 +404,8 @@ def main():
                 measure(start.argv, work / "out", limit_mib)  # wine's services, started
                 results = run_rows([start] + windows_only, counts, work, limit_mib, args.repeat)
             windows.append((title, start, windows_only, results))
-        counted, counting_failed = (instruction_lines(rows, work, args.instruction_lines)
+        counted, counting_failed = (instruction_lines(rows, work, args.instruction_lines,
+                                                      args.against)
                                     if args.instructions else ([], False))
 
     header = ["what", "wall time", "peak memory", "time × plug-in", "memory × plug-in"]
@@ -413,8 +422,10 @@ def main():
         table(f"{title} (wall times include wine's start-up)",
               header + ["time × Linux", "memory × Linux"], lines)
     if args.instructions:
+        base = (f"{args.against:,.0f} instructions a line" if args.against
+                else "the plug-in alone's total")
         table(f"Instructions (callgrind, {args.instruction_lines:,} lines; both ratios against "
-              "the plug-in alone's total)", ["what", "instructions", "a line", "busiest thread",
+              f"{base})", ["what", "instructions", "a line", "busiest thread",
                                              "total × plug-in", "busiest × plug-in"], counted)
     every = [*linux.values()] + [result for *_, results in windows for result in results.values()]
     failed = [result for result in every if result.failure]

@@ -17,7 +17,7 @@ namespace {
 // Buffers for the most characters a line decodes to (a line of a million NUL bytes decodes to
 // none), taken before the first call on the target after BeginFile.
 struct LineBuffers {
-    std::wstring line;    // one decoded line at a time
+    std::wstring line;    // one decoded line at a time, with room for its terminator
     std::wstring scratch; // the parser's texts made from fields
 };
 
@@ -25,7 +25,7 @@ bool Load(BookLines& book, std::FILE* file, std::size_t maxLines, LineBuffers& b
     try {
         if (!book.Load(file, maxLines))
             return false;
-        buffers.line.reserve(book.Longest());
+        buffers.line.resize(book.Longest() + 1);
         buffers.scratch.reserve(CRecordParser::ScratchLength(book.Longest()));
         return true;
     } catch (const std::exception&) {
@@ -66,17 +66,18 @@ void ImportFile(const wchar_t* path, Plugin::IImportTarget* target, std::int32_t
     CRecordParser parser(target, codeStartPos, vAnglvDist, buffers.scratch);
     const std::size_t count = book->Count();
     std::string_view text;
+    platform::Separators separators;
     for (std::size_t i = 0; i < count; ++i) {
         // The file changed or failed since it was counted: what was read stands, the rest is
         // reported as unreadable.
-        if (!book->Next(text, i + 1 == count)) {
+        if (!book->Next(text, i + 1 == count) || text.size() >= buffers.line.size()) {
             target->SetCurrentLine(-1);
             ReportMessage(target, kMsgCannotOpenFile);
             return;
         }
         target->SetCurrentLine(static_cast<int>(i));
-        platform::DecodeOemLine(text, buffers.line);
-        parser.ProcessLine(buffers.line);
+        const std::size_t size = platform::DecodeOemLine(text, buffers.line.data(), separators);
+        parser.ProcessLine(buffers.line.data(), size, separators);
         target->SetProgress(Progress(i + 1, count));
     }
     target->SetProgress(100.0f);

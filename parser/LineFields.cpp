@@ -6,13 +6,16 @@
 
 namespace mv72 {
 
-LineFields::LineFields(std::wstring& line) noexcept {
-    wchar_t* begin = line.data();
-    wchar_t* const end = begin + line.size();
+LineFields::LineFields(wchar_t* line, std::size_t size,
+                       const platform::Separators& separators) noexcept {
+    wchar_t* begin = line;
+    wchar_t* const end = line + size;
     for (;;) {
         // Fields are short, so an inline search costs less than a call into the C library's
         // wide search, which some runtimes run a character at a time anyway.
-        wchar_t* const separator = std::find(begin, end, L'|');
+        wchar_t* const separator = !separators.known            ? std::find(begin, end, L'|')
+                                   : m_count < separators.count ? line + separators.at[m_count]
+                                                                : end;
         wchar_t* first = begin;
         wchar_t* last = separator;
         while (first != last && IsWhiteSpace(*first))

@@ -20,8 +20,9 @@ CRecordParser::CRecordParser(Plugin::IImportTarget* target, std::int32_t codeSta
         Plugin::RefPtr<Plugin::IDistanceConverter>::Adopt(m_factory->GetDistanceConverter(0));
 }
 
-void CRecordParser::ProcessLine(std::wstring& line) {
-    const mv72::LineFields fields(line);
+void CRecordParser::ProcessLine(wchar_t* line, std::size_t size,
+                                const mv72::platform::Separators& separators) {
+    const mv72::LineFields fields(line, size, separators);
     if (fields.Count() < kRecordFieldCount || fields[0].empty() ||
         fields[2].size() != kRecordCodeLength)
         return;

@@ -27,8 +27,8 @@ public:
     CRecordParser(const CRecordParser&) = delete;
     CRecordParser& operator=(const CRecordParser&) = delete;
 
-    // Parses one line; its separators are overwritten (see LineFields).
-    void ProcessLine(std::wstring& line);
+    // Parses one decoded line; its separators are overwritten (see LineFields).
+    void ProcessLine(wchar_t* line, std::size_t size, const mv72::platform::Separators& separators);
 
     // True once any line has been handled as a record.
     bool IsFormatRecognized() const { return m_recognized; }

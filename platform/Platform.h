@@ -29,11 +29,19 @@ UniqueFile OpenTextFile(const wchar_t* path);
 // Whether `file` can be read again from its start: a file on disk, not a pipe or a device.
 bool IsRegularFile(std::FILE* file);
 
-// Decodes one line from the OEM code page into `decoded`, up to its first NUL byte;
-// unmappable bytes become the default character, and a failed conversion gives the empty
-// text. Allocates nothing when `decoded` has room for as many characters as `bytes` has
-// before its first NUL.
-void DecodeOemLine(std::string_view bytes, std::wstring& decoded);
+// Where a decoded line's first field separators ('|') are, noted while it is decoded, so that
+// the line is not searched again.
+struct Separators {
+    static constexpr std::size_t kMost = 10;
+    std::size_t at[kMost]; // character offsets
+    std::size_t count = 0; // how many of `at` hold one
+    bool known = false;    // false: not noted (a code page with characters of several bytes)
+};
+
+// Decodes one line from the OEM code page into `text`, up to its first NUL byte, and ends it
+// with a NUL; returns the count of characters. `text` has room for that count and one more.
+// Unmappable bytes become the default character, and a failed conversion gives the empty text.
+std::size_t DecodeOemLine(std::string_view bytes, wchar_t* text, Separators& separators);
 
 // The first `byte` in [data, data + size), or null; memchr, where the C library's is fast.
 const char* FindByte(const char* data, std::size_t size, char byte) noexcept;

@@ -61,11 +61,13 @@ constexpr char16_t kCp866High[128] = {
 };
 
 // Every byte's character: ASCII below 0x80, the table above.
-constexpr ByteChars kCp866 = [] {
-    ByteChars all{};
+constexpr SingleByteCode kCp866 = [] {
+    SingleByteCode code;
     for (int byte = 0; byte < 256; ++byte)
-        all[std::size_t(byte)] = byte < 0x80 ? wchar_t(byte) : wchar_t(kCp866High[byte - 0x80]);
-    return all;
+        code.chars[std::size_t(byte)] =
+            byte < 0x80 ? wchar_t(byte) : wchar_t(kCp866High[byte - 0x80]);
+    code.asciiAsIs = IsAsciiAsIs(code.chars);
+    return code;
 }();
 
 // Linux file names are bytes, mostly UTF-8. A byte that is not part of valid UTF-8 reaches us
@@ -136,8 +138,8 @@ void PrepareBlock(char* data, std::size_t size) noexcept {
     ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 }
 
-void DecodeOemLine(std::string_view bytes, std::wstring& decoded) {
-    decoded.resize(DecodeSingleByte(bytes, kCp866, decoded));
+std::size_t DecodeOemLine(std::string_view bytes, wchar_t* text, Separators& separators) {
+    return DecodeSingleByte(bytes, kCp866, text, separators);
 }
 
 const char* FindByte(const char* data, std::size_t size, char byte) noexcept {

@@ -50,7 +50,7 @@ namespace {
 // (866 has): the system's conversion once for each byte, rather than once for each line.
 struct OemBytes {
     bool singleByte = false;
-    ByteChars chars{};
+    SingleByteCode code;
 
     OemBytes() {
         CPINFO info{};
@@ -58,29 +58,30 @@ struct OemBytes {
             return;
         for (int byte = 0; byte < 256; ++byte) {
             const char in = char(byte);
-            if (::MultiByteToWideChar(CP_OEMCP, 0, &in, 1, &chars[std::size_t(byte)], 1) != 1)
+            if (::MultiByteToWideChar(CP_OEMCP, 0, &in, 1, &code.chars[std::size_t(byte)], 1) != 1)
                 return;
         }
+        code.asciiAsIs = IsAsciiAsIs(code.chars);
         singleByte = true;
     }
 };
 
 } // namespace
 
-void DecodeOemLine(std::string_view bytes, std::wstring& decoded) {
+std::size_t DecodeOemLine(std::string_view bytes, wchar_t* text, Separators& separators) {
     static const OemBytes oem;
-    if (oem.singleByte) {
-        decoded.resize(DecodeSingleByte(bytes, oem.chars, decoded));
-        return;
-    }
+    if (oem.singleByte)
+        return DecodeSingleByte(bytes, oem.code, text, separators);
+    separators.count = 0;
+    separators.known = false;
     const std::size_t length = bytes.empty() ? 0 : ::strnlen(bytes.data(), bytes.size());
     // A code page's bytes never give more characters than there are bytes.
-    decoded.resize(length);
-    const int got = length == 0 || length > INT_MAX
-                        ? 0
-                        : ::MultiByteToWideChar(CP_OEMCP, 0, bytes.data(), int(length),
-                                                decoded.data(), int(length));
-    decoded.resize(std::size_t(got));
+    const int got =
+        length == 0 || length > INT_MAX
+            ? 0
+            : ::MultiByteToWideChar(CP_OEMCP, 0, bytes.data(), int(length), text, int(length));
+    text[got] = L'\0';
+    return std::size_t(got);
 }
 
 // msvcrt's memchr may compare a byte at a time (wine's does); the plug-in runs it over every

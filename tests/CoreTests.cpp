@@ -16,10 +16,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cwctype>
 #include <filesystem>
 #include <fstream>
 #include <locale>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -305,10 +307,28 @@ TEST(ByteSearch, FirstOfTheByteAtEveryPlace) {
     }
 }
 
-std::wstring Decoded(std::string_view bytes) {
-    std::wstring decoded = L"previous line";
-    platform::DecodeOemLine(bytes, decoded);
+struct DecodedText {
+    std::wstring text;
+    std::vector<std::size_t> separators; // as noted while decoding
+    bool known = false;
+};
+
+DecodedText Decode(std::string_view bytes) {
+    // Room for the characters before the first NUL and the terminator only, so that a write
+    // beyond shows in the sanitizer's build.
+    const std::size_t room = std::min(bytes.find('\0'), bytes.size()) + 1;
+    std::unique_ptr<wchar_t[]> text(new wchar_t[room]);
+    platform::Separators separators;
+    const std::size_t size = platform::DecodeOemLine(bytes, text.get(), separators);
+    EXPECT_LT(size, room);
+    EXPECT_EQ(text[size], L'\0');
+    DecodedText decoded{std::wstring(text.get(), size), {}, separators.known};
+    decoded.separators.assign(separators.at, separators.at + separators.count);
     return decoded;
+}
+
+std::wstring Decoded(std::string_view bytes) {
+    return Decode(bytes).text;
 }
 
 TEST(OemDecoding, Code866) {
@@ -316,22 +336,38 @@ TEST(OemDecoding, Code866) {
               L"A\u0410\u042F\u0430\u043F\u0440\u044F\u0401\u0451\u00B0\u2116\u2502");
     EXPECT_EQ(Decoded(std::string_view("ab\0cd", 5)), L"ab");
     EXPECT_EQ(Decoded(""), L"");
+    EXPECT_EQ(Decoded("abcd" + kNuls), L"abcd");
+    EXPECT_EQ(Decoded(kNuls + "abcd"), L"");
 }
 
-// A line longer than the room made for it decodes in that room when its text before the first
-// NUL fits: the room is made for what lines decode to.
-TEST(OemDecoding, LineOfNulsNeedsNoMoreRoomThanItsText) {
-    std::wstring decoded;
-    decoded.reserve(4);
-    const wchar_t* const room = decoded.data();
-    const std::size_t capacity = decoded.capacity();
-    const std::pair<std::string, std::wstring> lines[] = {
-        {"abcd" + kNuls, L"abcd"}, {"ab" + kNuls + "cdefgh", L"ab"}, {kNuls, L""}};
-    for (const auto& [bytes, text] : lines) {
-        platform::DecodeOemLine(bytes, decoded);
-        EXPECT_EQ(decoded, text);
-        EXPECT_EQ(decoded.data(), room);
-        EXPECT_EQ(decoded.capacity(), capacity);
+// Lines of every length up to a few blocks, of ASCII, Cyrillic, separators and NULs mixed,
+// decode as their bytes one at a time do, and the separators noted are the first '|'s of the
+// text (up to the most noted).
+TEST(OemDecoding, WholeLinesAgreeWithSingleBytes) {
+    const char pieces[] = {'a', '1', ' ', '|', '\x80', '\xE0', '\xF8', '\xFF', '\x7F', '.'};
+    std::uint32_t seed = 12345;
+    auto next = [&seed] { return (seed = seed * 1664525u + 1013904223u) >> 8; };
+    for (int round = 0; round < 4000; ++round) {
+        std::string bytes(next() % 80, 'x');
+        for (char& byte : bytes)
+            byte = pieces[next() % std::size(pieces)];
+        if (round % 3 == 0 && !bytes.empty())
+            bytes[next() % bytes.size()] = '\0';
+        std::wstring expected;
+        for (const char byte : bytes) {
+            if (byte == '\0')
+                break;
+            expected += Decoded(std::string_view(&byte, 1));
+        }
+        std::vector<std::size_t> bars;
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            if (expected[i] == L'|' && bars.size() < platform::Separators::kMost)
+                bars.push_back(i);
+        const DecodedText decoded = Decode(bytes);
+        ASSERT_EQ(decoded.text, expected) << round;
+        if (decoded.known) {
+            ASSERT_EQ(decoded.separators, bars) << round;
+        }
     }
 }
 

@@ -5,7 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <charconv>
+#include <cstring>
 #include <optional>
+#include <random>
+#include <string>
 
 namespace mv72::host {
 namespace {
@@ -78,6 +83,31 @@ INSTANTIATE_TEST_SUITE_P(
         // Gon: 400 to the circle.
         Case{4, L"100", 90.0}, Case{4, L"400", 360.0}, Case{4, L"250.5", 225.45},
         Case{4, L"100g", std::nullopt}));
+
+// Decimals are read as the C++ library's correctly rounded reading reads them, whatever
+// their shape: random texts of up to 24 digits with a point anywhere, many near the limits
+// of an exact reading (2^53, 22 decimals).
+TEST(DecimalReading, AgreesWithTheLibrarysReadingOfEveryShape) {
+    std::mt19937_64 random(20261215);
+    std::string narrow;
+    for (int round = 0; round < 1000000; ++round) {
+        const std::size_t digits = 1 + random() % (round % 2 ? 24 : 17);
+        narrow.clear();
+        for (std::size_t i = 0; i < digits; ++i)
+            narrow += char('0' + random() % 10);
+        if (round % 5 == 0)
+            narrow.replace(0, std::min<std::size_t>(narrow.size(), 16), "9007199254740993", 0,
+                           std::min<std::size_t>(narrow.size(), 16)); // about 2^53
+        if (random() % 4 != 0)
+            narrow.insert(random() % (narrow.size() + 1), 1, '.');
+        double expected = 0;
+        std::from_chars(narrow.data(), narrow.data() + narrow.size(), expected);
+        const std::wstring wide(narrow.begin(), narrow.end());
+        const std::optional<double> read = ParseDecimal(wide);
+        ASSERT_TRUE(read) << narrow;
+        ASSERT_EQ(std::memcmp(&*read, &expected, sizeof expected), 0) << narrow;
+    }
+}
 
 TEST(ConverterFactory, UnknownUnitsGiveNoConverter) {
     auto factory = Plugin::RefPtr<Plugin::IConverterFactory>::Adopt(NewConverterFactory());

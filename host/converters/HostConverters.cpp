@@ -4,6 +4,9 @@
 #include "Plugin/RefPtr.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <cstdint>
+#include <iterator>
 #include <charconv>
 #include <cmath>
 
@@ -54,24 +57,38 @@ inline std::optional<double> ReadNarrow(const char* begin, const char* end) {
     return value;
 }
 
-// Digits with at most one decimal point and at least one digit.
-std::optional<double> ParseUnsigned(std::wstring_view text) {
-    NarrowText narrow(text.size());
-    char* const out = narrow.Get();
-    bool point = false, digit = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const wchar_t c = text[i];
-        if (IsDigit(c)) {
-            digit = true;
-        } else if (c == L'.' && !point) {
+// Powers of ten that a double holds exactly.
+constexpr double kExactTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                 1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// Digits with at most one decimal point and at least one digit, wide or narrowed.
+template <class Char> std::optional<double> ParseUnsigned(std::basic_string_view<Char> text) {
+    std::uint64_t mantissa = 0;
+    std::size_t digits = 0, decimals = 0;
+    bool point = false;
+    for (const Char c : text) {
+        if (IsDigit(wchar_t(c))) {
+            mantissa = mantissa * 10 + unsigned(c - Char('0')); // used only while it cannot wrap
+            ++digits;
+            decimals += point;
+        } else if (c == Char('.') && !point) {
             point = true;
         } else {
             return std::nullopt;
         }
-        out[i] = char(c);
     }
-    if (!digit)
+    if (digits == 0)
         return std::nullopt;
+    // A field book's numbers have a few digits: both they and the power of ten are exact
+    // doubles, so one division rounds as from_chars does, where arithmetic is in double.
+    if (FLT_EVAL_METHOD == 0 && digits <= 19 && mantissa <= (std::uint64_t(1) << 53) &&
+        decimals < std::size(kExactTens))
+        return double(mantissa) / kExactTens[decimals];
+    NarrowText narrow(text.size());
+    char* const out = narrow.Get();
+    for (std::size_t i = 0; i < text.size(); ++i)
+        out[i] = char(text[i]);
     return ReadNarrow(out, out + text.size());
 }
 
@@ -186,7 +203,7 @@ std::optional<double> ParseDms(std::wstring_view text) {
                 for (wchar_t c : after.substr(4))
                     *at++ = char(c);
             }
-            seconds = *ReadNarrow(begin, at);
+            seconds = *ParseUnsigned(std::string_view(begin, std::size_t(at - begin)));
         } else {
             // Dotted: minutes, then seconds with optional decimals.
             const std::optional<unsigned> m = ParseDigits(after.substr(0, second));
