@@ -266,25 +266,22 @@ bool ShortestDecimal(double magnitude, Decimal& out) {
     bool middleZeros = exactValue;        // what went of the value before its last digit is zero
     int last = 0;                         // the value's last digit that went
     int removed = 0;
-    while (upper / 10 > lower / 10) {
-        lowerZeros = lowerZeros && lower % 10 == 0;
+    const auto drop = [&] { // the last digit of the three
         middleZeros = middleZeros && last == 0;
         last = int(middle % 10);
         middle /= 10;
         upper /= 10;
         lower /= 10;
         ++removed;
+    };
+    while (upper / 10 > lower / 10) {
+        lowerZeros = lowerZeros && lower % 10 == 0;
+        drop();
     }
-    if (lowerZeros) {
-        while (lower % 10 == 0) {
-            middleZeros = middleZeros && last == 0;
-            last = int(middle % 10);
-            middle /= 10;
-            upper /= 10;
-            lower /= 10;
-            ++removed;
-        }
-    }
+    // Where the lower end itself reads back, its zeros go too.
+    if (lowerZeros)
+        while (lower % 10 == 0)
+            drop();
     if (middleZeros && last == 5 && middle % 2 == 0)
         last = 4; // a tie: to even
     const bool up = (middle == lower && (!even || !lowerZeros)) || last >= 5;
