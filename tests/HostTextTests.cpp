@@ -11,8 +11,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <limits>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace mv72::host {
@@ -141,6 +144,66 @@ TEST(Numbers, ExactInFixedNotation) {
         // The same digits as the shortest text, wherever that is in fixed notation.
         if (Number(value).find('e') == std::string::npos)
             ASSERT_EQ(exact, Number(value));
+    }
+}
+
+// The shortest text and the exact fixed text are found without the standard library for the
+// values documents hold most; they must be its text for every double: millions of random bit
+// patterns, values of every size around the field books' (with the powers of two, where the
+// values that read back lie closer below), short decimals, angles read as degrees, minutes and
+// seconds, and the edges.
+TEST(Numbers, EveryDoubleAsTheStandardLibraryWritesIt) {
+    const auto check = [](double value) {
+        char standard[400], ours[400];
+        char* end = std::to_chars(standard, standard + sizeof standard, value).ptr;
+        if (std::string_view(standard, std::size_t(end - standard)) !=
+            std::string_view(ours, std::size_t(PutNumber(ours, value) - ours)))
+            return false;
+        end = std::to_chars(standard, standard + sizeof standard, value, std::chars_format::fixed)
+                  .ptr;
+        std::string_view fixed(standard, std::size_t(end - standard));
+        if (fixed[0] == '-' && fixed.find_first_not_of("0.", 1) == std::string_view::npos)
+            fixed.remove_prefix(1); // no "-0"
+        return fixed == std::string_view(ours, std::size_t(PutExact(ours, value) - ours));
+    };
+    std::vector<double> edges = {0.0,
+                                 std::numeric_limits<double>::infinity(),
+                                 std::numeric_limits<double>::quiet_NaN(),
+                                 DBL_MIN,
+                                 DBL_MAX,
+                                 std::numeric_limits<double>::denorm_min(),
+                                 0.5,
+                                 1e9 - 0.5};
+    for (int power = -70; power <= 70; ++power) {
+        edges.push_back(std::ldexp(1.0, power));
+        edges.push_back(std::pow(10.0, power / 4));
+        edges.push_back(double(power) + 0.5);
+    }
+    for (const double edge : std::vector<double>(edges)) {
+        edges.push_back(std::nextafter(edge, 0.0));
+        edges.push_back(std::nextafter(edge, 1e300));
+    }
+    for (const double edge : edges) {
+        ASSERT_TRUE(check(edge)) << std::hexfloat << edge;
+        ASSERT_TRUE(check(-edge)) << std::hexfloat << -edge;
+    }
+    std::mt19937_64 random(1075);
+    const auto sign = [&](double value) { return random() % 2 ? -value : value; };
+    for (int i = 0; i < 800000; ++i) {
+        const std::uint64_t bits = random();
+        double any;
+        std::memcpy(&any, &bits, sizeof any);
+        const std::uint64_t mantissa = random() >> 11;
+        const double decimals = std::pow(10.0, double(random() % 13));
+        const double values[] = {
+            any, sign(std::ldexp(double(mantissa), int(random() % 80) - 90)), // 2^-90 to 2^42
+            sign(double(random() % 2000000000000) / decimals),
+            sign(std::nextafter(double(random() % 2000000000) / decimals, 0.0)),
+            sign(double(random() % 360) + double(random() % 60) / 60.0 +
+                 double(random() % 60000) / 1000.0 / 3600.0)};
+        for (const double value : values) {
+            ASSERT_TRUE(check(value)) << std::hexfloat << value;
+        }
     }
 }
 

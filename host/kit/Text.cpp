@@ -1,10 +1,12 @@
 #include "kit/Text.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <stdexcept>
 
@@ -116,7 +118,7 @@ int ContinuationCount(unsigned char b) {
     return -1;
 }
 
-template <class T> char* PutShortest(char* at, T value) {
+template <class T> char* PutAnyShortest(char* at, T value) {
     static_assert(kNumberRoom >= 24, "the longest double is 24 characters");
     const auto result = std::to_chars(at, at + kNumberRoom, value);
     if (result.ec != std::errc())
@@ -124,13 +126,207 @@ template <class T> char* PutShortest(char* at, T value) {
     return result.ptr;
 }
 
-// The text std::to_chars gives a value that a few decimals write exactly, as field books'
-// values are: the fewest decimals that read back as the value, in fixed notation unless
-// scientific is shorter (always in fixed notation with `fixedOnly`, and then zero unsigned).
-// Reports print millions of such values, and general shortest formatting costs many times
-// more. Null, with nothing written, for any other value.
-char* PutShortDecimal(char* at, double value, bool fixedOnly) {
-    static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+constexpr double kScales[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+
+// A value as decimal digits: `digits` × 10^-`decimals`.
+struct Decimal {
+    std::uint64_t digits;
+    int decimals;
+};
+
+constexpr std::uint64_t kPowersOf10[] = {1,
+                                         10,
+                                         100,
+                                         1000,
+                                         10000,
+                                         100000,
+                                         1000000,
+                                         10000000,
+                                         100000000,
+                                         1000000000,
+                                         10000000000,
+                                         100000000000,
+                                         1000000000000,
+                                         10000000000000,
+                                         100000000000000,
+                                         1000000000000000,
+                                         10000000000000000,
+                                         100000000000000000,
+                                         1000000000000000000,
+                                         10000000000000000000u};
+
+// How many digits `n` has (1 for zero).
+int DigitCount(std::uint64_t n) {
+    int count = 1;
+    while (count < int(std::size(kPowersOf10)) && n >= kPowersOf10[count])
+        ++count;
+    return count;
+}
+
+// Whether `decimals` decimals write the magnitude exactly: then `out` is the one decimal of that
+// many that reads back as it. Only while the scaled magnitude stays below 1e15, where the scaling
+// is off by far less than a half and the values that read back span less than a unit.
+bool DecimalOf(double magnitude, int decimals, Decimal& out) {
+    const double scaled = magnitude * kScales[decimals];
+    const auto whole = static_cast<std::uint64_t>(scaled + 0.5);
+    // Both exact, so the quotient is the decimal read back, correctly rounded; when it is not
+    // the value, fewer decimals cannot be either.
+    if (double(whole) / kScales[decimals] != magnitude)
+        return false;
+    out = {whole, decimals};
+    return true;
+}
+
+// A value that a few decimals write exactly, as field books' values are (in (0, 1e9)): most have
+// three or fewer, the rest are tried with as many as the scaling allows. False for any other
+// value, which needs 16 or more significant digits. Reports print millions of such values.
+bool ShortDecimal(double magnitude, Decimal& out) {
+    if (DecimalOf(magnitude, 3, out)) // below 1e9, so the scaled value is below 1e12
+        return true;
+    int decimals = 9;
+    while (decimals > 3 && !(magnitude * kScales[decimals] < 1e15))
+        --decimals;
+    return decimals > 3 && DecimalOf(magnitude, decimals, out);
+}
+
+constexpr auto kPowersOf5 = [] {
+    std::array<std::uint64_t, 28> powers{};
+    powers[0] = 1;
+    for (std::size_t i = 1; i < powers.size(); ++i)
+        powers[i] = powers[i - 1] * 5;
+    return powers;
+}();
+
+// The exact product of two 64-bit numbers.
+struct Product {
+    std::uint64_t high, low;
+};
+
+Product Multiply(std::uint64_t a, std::uint64_t b) {
+    const std::uint64_t aLow = std::uint32_t(a), aHigh = a >> 32;
+    const std::uint64_t bLow = std::uint32_t(b), bHigh = b >> 32;
+    const std::uint64_t lowLow = aLow * bLow, lowHigh = aLow * bHigh, highLow = aHigh * bLow;
+    const std::uint64_t middle = (lowLow >> 32) + std::uint32_t(lowHigh) + std::uint32_t(highLow);
+    return {aHigh * bHigh + (lowHigh >> 32) + (highLow >> 32) + (middle >> 32),
+            (middle << 32) | std::uint32_t(lowLow)};
+}
+
+Product Add(Product a, std::uint64_t b) {
+    const std::uint64_t low = a.low + b;
+    return {a.high + (low < b ? 1 : 0), low};
+}
+
+Product Subtract(Product a, std::uint64_t b) {
+    return {a.high - (a.low < b ? 1 : 0), a.low - b};
+}
+
+// `p` divided by 2^shift (0 < shift < 64), rounded down, for a quotient known to fit 64 bits;
+// `exact` tells whether nothing was rounded away.
+std::uint64_t ShiftDown(Product p, int shift, bool& exact) {
+    exact = (p.low << (64 - shift)) == 0;
+    return (p.low >> shift) | (p.high << (64 - shift));
+}
+
+// The shortest decimal that reads back as the magnitude, nearest to it where several are as
+// short (ties to even), as std::to_chars finds it; for a normal magnitude in [2^-30, 2^30),
+// where the sums below fit 128 bits. False outside it.
+//
+// The values that read back as the magnitude lie within half a unit of its last bit on either
+// side (a quarter below a power of two), those at the ends only when its last bit is even.
+// Scaled by 10^D for 18 significant digits, one more than any double needs so that at least one
+// goes, the ends and the value are whole numbers of a 128-bit product shifted down; then digits
+// go from the right as long as a shorter decimal lies between the ends, and the value's are
+// rounded by those that went.
+bool ShortestDecimal(double magnitude, Decimal& out) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &magnitude, sizeof bits);
+    const int biased = int(bits >> 52);
+    const int power = biased - 1023; // of two, the magnitude's first bit
+    if (power < -30 || power >= 30)
+        return false;
+    const std::uint64_t fraction = bits & ((std::uint64_t(1) << 52) - 1);
+    const std::uint64_t mantissa = fraction | (std::uint64_t(1) << 52);
+    // floor(power × log10(2)), 78913 / 2^18 being close enough in this range.
+    const int log10 = power >= 0 ? (power * 78913) >> 18 : -((-power * 78913 + 262143) >> 18);
+    const int decimals = 17 - log10; // 9 to 27, so 5^decimals fits 64 bits
+    // The magnitude is mantissa × 2^(power - 52); ×4 for the ends' quarters and halves, and
+    // 10^decimals is 5^decimals × 2^decimals.
+    const int shift = 54 - power - decimals; // 16 to 57
+    const std::uint64_t five = kPowersOf5[decimals];
+    const bool even = (mantissa & 1) == 0;
+    const std::uint64_t below = fraction == 0 && biased > 1 ? 1 : 2; // quarters below
+    const Product value = Multiply(4 * mantissa, five);
+    bool exactValue, exactUpper, exactLower;
+    std::uint64_t middle = ShiftDown(value, shift, exactValue);
+    std::uint64_t upper = ShiftDown(Add(value, 2 * five), shift, exactUpper);
+    std::uint64_t lower = ShiftDown(Subtract(value, below * five), shift, exactLower);
+    if (exactUpper && !even)
+        --upper;                          // the end itself does not read back
+    bool lowerZeros = exactLower && even; // the lower end reads back and is what is left of it
+    bool middleZeros = exactValue;        // what went of the value before its last digit is zero
+    int last = 0;                         // the value's last digit that went
+    int removed = 0;
+    const auto drop = [&] { // the last digit of the three
+        middleZeros = middleZeros && last == 0;
+        last = int(middle % 10);
+        middle /= 10;
+        upper /= 10;
+        lower /= 10;
+        ++removed;
+    };
+    while (upper / 10 > lower / 10) {
+        lowerZeros = lowerZeros && lower % 10 == 0;
+        drop();
+    }
+    // Where the lower end itself reads back, its zeros go too.
+    if (lowerZeros)
+        while (lower % 10 == 0)
+            drop();
+    if (middleZeros && last == 5 && middle % 2 == 0)
+        last = 4; // a tie: to even
+    const bool up = (middle == lower && (!even || !lowerZeros)) || last >= 5;
+    out = {middle + (up ? 1 : 0), decimals - removed};
+    return true;
+}
+
+// Two digits at a time.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233"
+    "34353637383940414243444546474849505152535455565758596061626364656667"
+    "6869707172737475767778798081828384858687888990919293949596979899";
+
+// How many digits `n` has (1 for zero).
+int DigitCount32(std::uint32_t n) {
+    if (n < 10000)
+        return n < 100 ? (n < 10 ? 1 : 2) : (n < 1000 ? 3 : 4);
+    if (n < 100000000)
+        return n < 1000000 ? (n < 100000 ? 5 : 6) : (n < 10000000 ? 7 : 8);
+    return n < 1000000000 ? 9 : 10;
+}
+
+// Writes the last `count` digits of `n` (leading zeros among them) before `end`, two at a time.
+void PutDigitsBefore(char* end, std::uint32_t n, int count) {
+    for (; count >= 2; count -= 2, n /= 100)
+        std::memcpy(end -= 2, kDigitPairs + 2 * (n % 100), 2);
+    if (count)
+        end[-1] = char('0' + n % 10);
+}
+
+// The same for a 64-bit `n`: eight digits at a time in 64 bits, the last eight or fewer in 32,
+// which cost far less to divide.
+void PutDigitsBefore(char* end, std::uint64_t n, int count) {
+    for (; count > 8; count -= 8, end -= 8) {
+        const std::uint64_t rest = n / 100000000;
+        PutDigitsBefore(end, std::uint32_t(n - rest * 100000000), 8);
+        n = rest;
+    }
+    PutDigitsBefore(end, std::uint32_t(n), count);
+}
+
+// The text std::to_chars gives the value, for a value whose shortest decimal the above find:
+// in fixed notation unless scientific is shorter (always in fixed notation with `fixedOnly`,
+// and then zero unsigned). Null, with nothing written, for any other value.
+char* PutShortest(char* at, double value, bool fixedOnly) {
     const double magnitude = std::fabs(value);
     if (!(magnitude < 1e9))
         return nullptr;
@@ -140,66 +336,44 @@ char* PutShortDecimal(char* at, double value, bool fixedOnly) {
         *at++ = '0';
         return at;
     }
-    // The most decimals that keep the scaled value below 1e15, where it is off by far less
-    // than a half, and no other whole number of that many decimals reads back as the value.
-    int decimals = int(std::size(kPowers)) - 1;
-    while (decimals > 0 && !(magnitude * kPowers[decimals] < 1e15))
-        --decimals;
-    auto whole = static_cast<std::uint64_t>(magnitude * kPowers[decimals] + 0.5);
-    // Both exact, so the quotient is the decimal read back, correctly rounded; when it is not
-    // the value, fewer decimals cannot be either.
-    if (double(whole) / kPowers[decimals] != magnitude)
+    Decimal decimal;
+    if (!ShortDecimal(magnitude, decimal) && !ShortestDecimal(magnitude, decimal))
         return nullptr;
-    // Trailing zeros of the decimals go eight, four, two and one at a time.
-    const auto strip = [&](int zeros, std::uint64_t power) {
-        if (decimals >= zeros && whole % power == 0) {
-            whole /= power;
-            decimals -= zeros;
-        }
-    };
-    strip(8, 100000000);
-    strip(4, 10000);
-    strip(2, 100);
-    strip(1, 10);
-    static constexpr std::uint64_t kWholePowers[] = {
-        1,           10,           100,           1000,           10000,
-        100000,      1000000,      10000000,      100000000,      1000000000,
-        10000000000, 100000000000, 1000000000000, 10000000000000, 100000000000000};
-    int count = 1; // below 1e15, so at most 15 digits
-    while (count < int(std::size(kWholePowers)) && whole >= kWholePowers[count])
-        ++count;
-    // With decimals the last digit is not zero.
-    int significant = count;
-    if (decimals == 0)
-        for (std::uint64_t rest = whole; rest % 10 == 0; rest /= 10)
-            --significant;
-    const int exponent = count - 1 - decimals;
-    const int fixedLength = exponent >= 0 ? count + (decimals > 0 ? 1 : 0) : 2 + decimals;
-    const int scientificLength =
-        significant + (significant > 1 ? 1 : 0) + 2 + (std::abs(exponent) >= 100 ? 3 : 2);
-    if (scientificLength < fixedLength && !fixedOnly)
-        return nullptr;
+    while (decimal.decimals > 0 && decimal.digits % 10 == 0) {
+        decimal.digits /= 10;
+        --decimal.decimals;
+    }
+    const int decimals = decimal.decimals;
+    if (decimals < 0)
+        return nullptr; // not so: a whole number below 1e9 is a short decimal
+    // The whole part of the shortest decimal is the magnitude's: a whole number between the two
+    // would read back as itself.
+    const auto whole = static_cast<std::uint32_t>(magnitude);
+    const std::uint64_t fraction = whole ? decimal.digits - whole * kPowersOf10[decimals]
+                                         : decimal.digits; // up to 26 decimals
+    const int wholeDigits = DigitCount32(whole);           // "0" for none
+    const int fixedLength = wholeDigits + (decimals > 0 ? 1 + decimals : 0);
+    if (!fixedOnly) {
+        const int count = DigitCount(decimal.digits);
+        const int exponent = count - 1 - decimals;
+        // With decimals the last digit is not zero: only a whole number has zeros to drop.
+        int significant = count;
+        if (decimals == 0)
+            for (std::uint32_t rest = whole; rest % 10 == 0; rest /= 10)
+                --significant;
+        const int scientificLength =
+            significant + (significant > 1 ? 1 : 0) + 2 + (std::abs(exponent) >= 100 ? 3 : 2);
+        if (scientificLength < fixedLength)
+            return nullptr;
+    }
     if (std::signbit(value))
         *at++ = '-';
-    // Written from the right.
     char* const end = at + fixedLength;
-    char* digit = end;
-    if (exponent < 0) {
-        for (int i = 0; i < count; ++i, whole /= 10)
-            *--digit = char('0' + whole % 10);
-        std::fill(at + 2, digit, '0');
-        at[0] = '0';
-        at[1] = '.';
-        return end;
-    }
     if (decimals > 0) {
-        for (int i = 0; i < decimals; ++i, whole /= 10)
-            *--digit = char('0' + whole % 10);
-        *--digit = '.';
+        PutDigitsBefore(end, fraction, decimals);
+        end[-decimals - 1] = '.';
     }
-    do
-        *--digit = char('0' + whole % 10);
-    while ((whole /= 10) != 0);
+    PutDigitsBefore(at + wholeDigits, whole, wholeDigits);
     return end;
 }
 
@@ -310,12 +484,12 @@ void AppendNumber(std::string& out, float value) {
 }
 
 char* PutNumber(char* at, double value) {
-    char* const end = PutShortDecimal(at, value, false);
-    return end ? end : PutShortest(at, value);
+    char* const end = PutShortest(at, value, false);
+    return end ? end : PutAnyShortest(at, value);
 }
 
 char* PutNumber(char* at, float value) {
-    return PutShortest(at, value);
+    return PutAnyShortest(at, value);
 }
 
 namespace {
@@ -378,7 +552,7 @@ std::string Fixed(double value, int decimals) {
 }
 
 char* PutExact(char* at, double value) {
-    if (char* const end = PutShortDecimal(at, value, true))
+    if (char* const end = PutShortest(at, value, true))
         return end;
     const auto result = std::to_chars(at, at + kFixedRoom, value, std::chars_format::fixed);
     if (result.ec != std::errc())

@@ -141,27 +141,13 @@ char* Relay::Grow(std::size_t bytes) {
     return m_at;
 }
 
-// Most texts are short: they are copied as they are measured, in one pass, and only a long
-// one is measured first.
+// Measured by the C library, which looks at many characters at once, then copied in one move.
 void Relay::AddText(const wchar_t* text) {
     if (!text) {
         Add(kNull);
         return;
     }
-    constexpr std::size_t kShort = 64;
-    char* const at = Room(TextRoom(kShort));
-    auto* const to = reinterpret_cast<wchar_t*>(AlignForText(at + sizeof(std::uint32_t)));
-    std::size_t length = 0;
-    for (; length < kShort && text[length] != 0; ++length)
-        to[length] = text[length];
-    if (length == kShort && text[length] != 0) {
-        AddText(std::wstring_view(text)); // nothing written so far counts
-        return;
-    }
-    to[length] = 0;
-    const auto stored = std::uint32_t(length);
-    std::memcpy(at, &stored, sizeof stored);
-    m_at = reinterpret_cast<char*>(to + length + 1);
+    AddText(std::wstring_view(text));
 }
 
 void Relay::AddText(std::wstring_view text) {
@@ -217,12 +203,21 @@ void Relay::ReplayGuarded(const Batch& batch) {
     }
 }
 
+// Most runs have one sink: its calls go to it without a loop around each.
 void Relay::Replay(const Batch& batch) {
-    // Each call goes to every sink; most runs have one.
-    const auto each = [this](auto&& call) {
-        for (CallSink* sink : m_sinks)
-            call(*sink);
-    };
+    if (m_sinks.size() == 1) {
+        CallSink& sink = *m_sinks.front();
+        ReplayOn(batch, [&sink](auto&& call) { call(sink); });
+    } else {
+        ReplayOn(batch, [this](auto&& call) {
+            for (CallSink* sink : m_sinks)
+                call(*sink);
+        });
+    }
+}
+
+// Each call goes to every sink through `each`.
+template <class Each> void Relay::ReplayOn(const Batch& batch, Each each) {
     Reader in(batch.bytes.get(), batch.used);
     while (in.More()) {
         switch (in.Get<Op>()) {

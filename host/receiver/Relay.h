@@ -107,6 +107,7 @@ private:
     // After each call.
     void Sent();
     void Replay(const Batch& batch);
+    template <class Each> void ReplayOn(const Batch& batch, Each each);
     // Replays a batch, or keeps what the target threw instead.
     void ReplayGuarded(const Batch& batch);
     void Run();
