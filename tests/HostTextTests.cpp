@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -141,6 +142,30 @@ TEST(Numbers, ExactInFixedNotation) {
         // The same digits as the shortest text, wherever that is in fixed notation.
         if (Number(value).find('e') == std::string::npos)
             ASSERT_EQ(exact, Number(value));
+    }
+}
+
+// What JSON relies on to give every value a decimal point without searching its text.
+TEST(Numbers, ExactHasAPointUnlessWhole) {
+    const auto check = [](double value) {
+        ASSERT_EQ(ExactIsWhole(value), Exact(value).find('.') == std::string::npos)
+            << std::hexfloat << value;
+    };
+    for (const double value :
+         {0.0, -0.0, 0.5, -0.5, 1.0, 4503599627370495.5, 4503599627370496.0, 9007199254740993.0,
+          1e15, 1e16 + 2, 1e300, -1e300, 5e-324, DBL_MAX, -DBL_MAX, 1e-7, 123.0, 123.25, 2.5e-7})
+        check(value);
+    std::mt19937_64 random(7000);
+    for (int i = 0; i < 200000; ++i) {
+        // Every bit pattern of a finite double, and the decimals of field books.
+        std::uint64_t bits = random();
+        double value;
+        std::memcpy(&value, &bits, sizeof value);
+        if (std::isfinite(value))
+            check(value);
+        check(double(std::int64_t(random() % 20000000000) - 10000000000) /
+              std::pow(10.0, double(random() % 8)));
+        check(std::ldexp(double(random() % 4096), int(random() % 64) - 10) + 0.5 * (i % 2));
     }
 }
 

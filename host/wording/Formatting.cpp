@@ -1,9 +1,12 @@
 // Numbers in the readable listing.
 #include "wording/Formatting.h"
 #include "kit/TextBuilder.h"
+#include "points/FieldDate.h"
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <utility>
 
 namespace mv72::host {
 
@@ -16,6 +19,26 @@ char* PutTwoDigits(char* at, long long n) {
 }
 
 } // namespace
+
+std::optional<std::string> ShownDigitDate(std::wstring_view date) {
+    char digits[8];
+    if (date.size() != std::size(digits))
+        return std::nullopt;
+    for (std::size_t i = 0; i < date.size(); ++i) {
+        if (date[i] < L'0' || date[i] > L'9')
+            return std::nullopt;
+        digits[i] = char(date[i]);
+    }
+    const std::string_view text(digits, std::size(digits));
+    std::optional<std::string> iso = points::IsoDate(text);
+    return iso ? std::move(iso) : std::string(text);
+}
+
+bool ExactIsWhole(double value) {
+    // From 2^52 on every double is whole; below, the conversion cuts the fraction.
+    return !(std::fabs(value) < 4503599627370496.0) ||
+           double(static_cast<long long>(value)) == value;
+}
 
 void PutDms(TextBuilder& out, double degrees) {
     if (!std::isfinite(degrees) || std::fabs(degrees) >= 1e14) {

@@ -3,11 +3,23 @@
 
 #include "kit/Text.h" // Exact and Fixed, the numbers beside them
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace mv72::host {
 
 class TextBuilder;
+
+// Whether Exact writes `value` without a decimal point, which is when it is a whole number: the
+// shortest text of any other value needs decimals, since the whole numbers beside it are values
+// of their own. For documents that must show a point ("7000.0"), without searching the text.
+bool ExactIsWhole(double value);
+
+// A field book's date as points::ShownDate shows it, when it is eight ASCII digits (the form
+// dates come in), found without making wide text: "2024-06-14", or the digits as they are
+// when they are no date. Nothing for any other text, which is shown as the field book gave it.
+std::optional<std::string> ShownDigitDate(std::wstring_view date);
 
 // Decimal degrees as degrees, minutes and seconds to a tenth: 123°45'30.0".
 std::string FormatDms(double degrees);
