@@ -2,6 +2,7 @@
 // and number formatting.
 #include "wording/Formatting.h"
 #include "kit/Text.h"
+#include "points/FieldDate.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -166,6 +168,26 @@ TEST(Numbers, ExactHasAPointUnlessWhole) {
         check(double(std::int64_t(random() % 20000000000) - 10000000000) /
               std::pow(10.0, double(random() % 8)));
         check(std::ldexp(double(random() % 4096), int(random() % 64) - 10) + 0.5 * (i % 2));
+    }
+}
+
+// The reports' shortcut for dates of eight digits shows what points::ShownDate shows.
+TEST(Dates, ShownDatesAgreeWithShownDate) {
+    ShownDates dates;
+    const std::wstring cases[] = {
+        L"20240614",  L"20240230", L"20240229",   L"20230229", L"19000229",      L"20000229",
+        L"00010101",  L"00000101", L"20241301",   L"20241200", L"99991231",      L"2024061",
+        L"202406140", L"",         L"2024-06-14", L"2024061x", L"\uFF110240614", L"2024\u0661614",
+        L"20241126",  L"20240614", L"20241126"}; // two dates in one slot of its memory
+    for (int round = 0; round < 2; ++round) {
+        for (const std::wstring& date : cases) {
+            const std::optional<std::string_view> shown = dates.Of(date);
+            const std::wstring expected = points::ShownDate(date);
+            if (shown)
+                EXPECT_EQ(Wide(*shown), expected) << Utf8(date);
+            else
+                EXPECT_EQ(date, expected) << Utf8(date); // shown as the field book gave it
+        }
     }
 }
 

@@ -76,9 +76,9 @@ public:
     }
 
 private:
-    void PutDate(TextBuilder& out, std::wstring_view date) const {
-        if (const auto shown = ShownDigitDate(date))
-            m_fields.PutField(out, std::string_view(*shown));
+    void PutDate(TextBuilder& out, std::wstring_view date) {
+        if (const auto shown = m_dates.Of(date))
+            m_fields.PutField(out, *shown);
         else
             m_fields.PutField(out, date);
     }
@@ -104,6 +104,7 @@ private:
     TextBuilder m_station; // the current station's name, as a field
     TextBuilder m_row;
     TextBuilder m_scratch;
+    ShownDates m_dates;
 };
 
 } // namespace

@@ -427,7 +427,7 @@ private:
                 m_frames.Key(field).PutTo(out);
                 if (field != Field::Date)
                     PutText(out, slot.text);
-                else if (const auto date = ShownDigitDate(slot.text.View()))
+                else if (const auto date = m_dates.Of(slot.text.View()))
                     PutDigits(out, *date);
                 else
                     PutText(out, slot.text);
@@ -458,17 +458,20 @@ private:
     // A JSON string of the text in UTF-8. Most texts need no escape and go in as they are.
     void PutText(TextBuilder& out, std::wstring_view text) {
         static constexpr CharSet kEscaped = CharSet().Range(0, 0x1F).With('"').With('\\');
-        const std::size_t start = out.Size();
-        out.Put('"');
-        if (!out.PutValidUtf8(text, kEscaped)) {
-            out.Put('"');
+        // The quotes and the longest encoding in one room, the text written between them.
+        char* const start = out.Room(2 + kMaxUtf8PerWchar * text.size());
+        *start = '"';
+        const Encoded encoded = PutValidUtf8(start + 1, text, kEscaped);
+        if (!encoded.watched) {
+            *encoded.end = '"';
+            out.Advance(encoded.end + 1);
             return;
         }
-        const std::string_view utf8 = out.View().substr(start + 1);
+        const std::string_view utf8(start + 1, std::size_t(encoded.end - (start + 1)));
         m_escaped.Clear();
         m_escaper.Reset(m_escaped);
         m_escaper.String(utf8.data(), rapidjson::SizeType(utf8.size()));
-        out.Cut(start);
+        out.Advance(start);
         out.Put(std::string_view(m_escaped.GetString(), m_escaped.GetSize()));
     }
 
@@ -501,6 +504,7 @@ private:
     const Frames m_frames;
     TextBuilder m_line;        // the entry being written
     std::size_t m_records = 0; // of the current file, so far
+    ShownDates m_dates;
     rapidjson::StringBuffer m_escaped;
     rapidjson::Writer<rapidjson::StringBuffer> m_escaper;
     std::vector<FieldBookWarning> m_warnings; // the file's first warnings

@@ -100,8 +100,8 @@ private:
                 continue;
             if (kTexts[i] != Field::Date)
                 m_fields.PutField(out, *text);
-            else if (const auto date = ShownDigitDate(*text))
-                m_fields.PutField(out, std::string_view(*date));
+            else if (const auto date = m_dates.Of(*text))
+                m_fields.PutField(out, *date);
             else
                 m_fields.PutField(out, *text);
         }
@@ -120,6 +120,7 @@ private:
     std::optional<std::wstring> m_stationTexts[std::size(kTexts)]; // its code, note and date
     TextBuilder m_station; // the name of the station the points belong to, as a field
     TextBuilder m_row;
+    ShownDates m_dates;
 };
 
 } // namespace

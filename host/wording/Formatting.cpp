@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
-#include <utility>
+#include <stdexcept>
 
 namespace mv72::host {
 
@@ -20,18 +20,29 @@ char* PutTwoDigits(char* at, long long n) {
 
 } // namespace
 
-std::optional<std::string> ShownDigitDate(std::wstring_view date) {
+std::optional<std::string_view> ShownDates::Of(std::wstring_view date) {
     char digits[8];
     if (date.size() != std::size(digits))
         return std::nullopt;
+    std::uint32_t number = 0;
     for (std::size_t i = 0; i < date.size(); ++i) {
         if (date[i] < L'0' || date[i] > L'9')
             return std::nullopt;
         digits[i] = char(date[i]);
+        number = number * 10 + std::uint32_t(date[i] - L'0');
     }
-    const std::string_view text(digits, std::size(digits));
-    std::optional<std::string> iso = points::IsoDate(text);
-    return iso ? std::move(iso) : std::string(text);
+    Shown& shown = m_shown[number % kSlots];
+    if (shown.digits != number + 1) {
+        const std::string_view text(digits, std::size(digits));
+        const std::optional<std::string> iso = points::IsoDate(text);
+        const std::string_view written = iso ? std::string_view(*iso) : text;
+        if (written.size() > std::size(shown.text))
+            throw std::logic_error("a date longer than its room");
+        std::copy(written.begin(), written.end(), shown.text);
+        shown.size = std::uint8_t(written.size());
+        shown.digits = number + 1;
+    }
+    return std::string_view(shown.text, shown.size);
 }
 
 bool ExactIsWhole(double value) {
