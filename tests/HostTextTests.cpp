@@ -2,6 +2,7 @@
 // and number formatting.
 #include "wording/Formatting.h"
 #include "kit/Text.h"
+#include "points/FieldDate.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -203,6 +205,46 @@ TEST(Numbers, EveryDoubleAsTheStandardLibraryWritesIt) {
                  double(random() % 60000) / 1000.0 / 3600.0)};
         for (const double value : values) {
             ASSERT_TRUE(check(value)) << std::hexfloat << value;
+// What JSON relies on to give every value a decimal point without searching its text.
+TEST(Numbers, ExactHasAPointUnlessWhole) {
+    const auto check = [](double value) {
+        ASSERT_EQ(ExactIsWhole(value), Exact(value).find('.') == std::string::npos)
+            << std::hexfloat << value;
+    };
+    for (const double value :
+         {0.0, -0.0, 0.5, -0.5, 1.0, 4503599627370495.5, 4503599627370496.0, 9007199254740993.0,
+          1e15, 1e16 + 2, 1e300, -1e300, 5e-324, DBL_MAX, -DBL_MAX, 1e-7, 123.0, 123.25, 2.5e-7})
+        check(value);
+    std::mt19937_64 random(7000);
+    for (int i = 0; i < 200000; ++i) {
+        // Every bit pattern of a finite double, and the decimals of field books.
+        std::uint64_t bits = random();
+        double value;
+        std::memcpy(&value, &bits, sizeof value);
+        if (std::isfinite(value))
+            check(value);
+        check(double(std::int64_t(random() % 20000000000) - 10000000000) /
+              std::pow(10.0, double(random() % 8)));
+        check(std::ldexp(double(random() % 4096), int(random() % 64) - 10) + 0.5 * (i % 2));
+    }
+}
+
+// The reports' shortcut for dates of eight digits shows what points::ShownDate shows.
+TEST(Dates, ShownDatesAgreeWithShownDate) {
+    ShownDates dates;
+    const std::wstring cases[] = {
+        L"20240614",  L"20240230", L"20240229",   L"20230229", L"19000229",      L"20000229",
+        L"00010101",  L"00000101", L"20241301",   L"20241200", L"99991231",      L"2024061",
+        L"202406140", L"",         L"2024-06-14", L"2024061x", L"\uFF110240614", L"2024\u0661614",
+        L"20241126",  L"20240614", L"20241126"}; // two dates in one slot of its memory
+    for (int round = 0; round < 2; ++round) {
+        for (const std::wstring& date : cases) {
+            const std::optional<std::string_view> shown = dates.Of(date);
+            const std::wstring expected = points::ShownDate(date);
+            if (shown)
+                EXPECT_EQ(Wide(*shown), expected) << Utf8(date);
+            else
+                EXPECT_EQ(date, expected) << Utf8(date); // shown as the field book gave it
         }
     }
 }

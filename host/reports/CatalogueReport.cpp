@@ -36,7 +36,9 @@ public:
     }
 
     bool ReadsConversionTexts() const override { return false; }
-    PointTexts Texts() const override { return PointTexts::All; }
+    // A point's code and date are read from its entry here: the stage need not encode its
+    // texts, the note among them, which the catalogue does not show.
+    PointTexts Texts() const override { return PointTexts::None; }
 
     void BeginFile(const std::wstring& /*path*/) override {
         ++m_file;
@@ -47,25 +49,21 @@ public:
 
     // A station that a traverse places comes on its backsight without texts: its code and
     // date are its record's, which came before.
-    void WritePoint(const Entry& /*entry*/, const points::Point& point) override {
-        const auto text = [&point](const std::optional<std::string>& own,
-                                   const std::string& station) {
-            return point.carried ? std::string_view(station)
-                   : own         ? std::string_view(*own)
-                                 : std::string_view();
-        };
-        m_catalogue.Take(point, text(point.code, m_stationCode), text(point.date, m_stationDate));
+    void WritePoint(const Entry& entry, const points::Point& point) override {
+        if (point.carried) {
+            m_catalogue.Take(point, m_stationCode, m_stationDate);
+            return;
+        }
+        Take(m_code, entry, Field::Code);
+        Take(m_pointDate, entry, Field::Date);
+        m_catalogue.Take(point, m_code, m_pointDate);
     }
 
     void WriteEntry(const Entry& entry) override {
         if (entry.kind != EntryKind::Station)
             return;
-        m_stationCode.clear();
-        m_stationDate.clear();
-        if (entry[Field::Code].present)
-            AppendUtf8(m_stationCode, entry[Field::Code].text.View());
-        if (entry[Field::Date].present)
-            AppendUtf8(m_stationDate, entry[Field::Date].text.View());
+        Take(m_stationCode, entry, Field::Code);
+        Take(m_stationDate, entry, Field::Date);
     }
 
     void EndFile(const FileSummary& /*file*/) override {
@@ -76,6 +74,13 @@ public:
     }
 
 private:
+    // The entry's text in UTF-8, or nothing where it has none.
+    static void Take(std::string& text, const Entry& entry, Field field) {
+        text.clear();
+        if (entry[field].present)
+            AppendUtf8(text, entry[field].text.View());
+    }
+
     void Warn(const points::Catalogue::LeftOut& left) {
         if (!m_warnings)
             return;
@@ -145,6 +150,8 @@ private:
     std::size_t m_file = 0;    // the current file's number in the document, from 1
     std::string m_stationCode; // the current station's record's code, UTF-8
     std::string m_stationDate; // and its date
+    std::string m_code;        // a point's own code, UTF-8
+    std::string m_pointDate;   // and its date
     std::string m_date;        // a row's date as written
     std::string m_name;
     TextBuilder m_row;

@@ -6,7 +6,8 @@
 #include "wording/CsvFields.h"
 #include "reports/Formats.h"
 #include "kit/Text.h"
-#include "points/FieldDate.h"
+#include "wording/Formatting.h"
+#include "wording/Piece.h"
 #include "wording/Wording.h"
 
 namespace mv72::host {
@@ -27,7 +28,7 @@ public:
         (header += style.delimiter) += "refused\n";
         for (const EntryKind kind : {EntryKind::Station, EntryKind::Observation, EntryKind::Line})
             m_kinds[std::size_t(kind)] =
-                style.delimiter + std::string(KindName(kind)) + style.delimiter;
+                Piece(style.delimiter + std::string(KindName(kind)) + style.delimiter);
     }
 
     void BeginFile(const std::wstring& path) override {
@@ -49,7 +50,7 @@ public:
         out.Put(m_path.View());
         out.Put(delimiter);
         out.PutInt(entry.line);
-        out.Put(m_kinds[std::size_t(entry.kind)]);
+        m_kinds[std::size_t(entry.kind)].PutTo(out);
         if (entry.IsRecord())
             out.Put(m_station.View());
         out.Put(delimiter);
@@ -60,7 +61,7 @@ public:
             if (!slot.present)
                 continue;
             if (operation.field == Field::Date)
-                m_fields.PutField(out, points::ShownDate(slot.text.View()));
+                PutDate(out, slot.text.View());
             else if (operation.quantity == Quantity::Text)
                 m_fields.PutField(out, slot.text);
             else
@@ -75,6 +76,13 @@ public:
     }
 
 private:
+    void PutDate(TextBuilder& out, std::wstring_view date) {
+        if (const auto shown = m_dates.Of(date))
+            m_fields.PutField(out, *shown);
+        else
+            m_fields.PutField(out, date);
+    }
+
     void PutRefused(TextBuilder& out, const std::vector<Refusal>& refused) {
         m_scratch.Clear();
         for (const Refusal& r : refused) {
@@ -91,11 +99,12 @@ private:
 
     Output& m_out;
     const CsvFields m_fields;
-    std::string m_kinds[3]; // each kind's column between its delimiters
-    TextBuilder m_path;     // the file's path, as a field
-    TextBuilder m_station;  // the current station's name, as a field
+    Piece m_kinds[3];      // each kind's column between its delimiters
+    TextBuilder m_path;    // the file's path, as a field
+    TextBuilder m_station; // the current station's name, as a field
     TextBuilder m_row;
     TextBuilder m_scratch;
+    ShownDates m_dates;
 };
 
 } // namespace

@@ -4,9 +4,10 @@
 
 #include "kit/Text.h"
 #include "kit/TextBuilder.h"
-#include "points/FieldDate.h"
 #include "points/Scratch.h"
 #include "document/DocumentStreams.h"
+#include "wording/Formatting.h"
+#include "wording/Piece.h"
 
 // Without RapidJSON's SSE string scan: in the Debian release (1.1.0) it lets U+001A to U+001F
 // through unescaped. Only texts that need escapes reach RapidJSON here anyway.
@@ -63,31 +64,31 @@ class Frames {
 public:
     Frames() {
         for (const Operation& operation : kOperations)
-            m_keys[std::size_t(operation.field)] = "\"" + std::string(operation.key) + "\":";
+            m_keys[std::size_t(operation.field)] = Piece("\"" + std::string(operation.key) + "\":");
         for (const EntryKind kind : {EntryKind::Station, EntryKind::Observation, EntryKind::Line})
-            m_kinds[std::size_t(kind)] = ",\"kind\":\"" + std::string(KindName(kind)) + '"';
+            m_kinds[std::size_t(kind)] = Piece(",\"kind\":\"" + std::string(KindName(kind)) + '"');
         for (std::size_t readAs = 0; readAs < kReadAsCount; ++readAs) {
             const std::string read =
                 "\",\"read\":\"" + std::string(ReadAsName(ReadAs(readAs))) + "\",\"text\":";
-            m_units[0][readAs] = ",\"unit\":\"m" + read;
-            m_units[1][readAs] = ",\"unit\":\"deg" + read;
+            m_units[0][readAs] = Piece(",\"unit\":\"m" + read);
+            m_units[1][readAs] = Piece(",\"unit\":\"deg" + read);
         }
     }
 
     // "key":
-    std::string_view Key(Field field) const { return m_keys[std::size_t(field)]; }
+    const Piece& Key(Field field) const { return m_keys[std::size_t(field)]; }
     // ,"kind":"station"
-    std::string_view Kind(EntryKind kind) const { return m_kinds[std::size_t(kind)]; }
+    const Piece& Kind(EntryKind kind) const { return m_kinds[std::size_t(kind)]; }
     // What comes between a value and its text: ,"unit":"deg","read":"dms","text":
-    std::string_view Unit(bool angle, ReadAs readAs) const {
+    const Piece& Unit(bool angle, ReadAs readAs) const {
         return m_units[angle ? 1 : 0][std::size_t(readAs)];
     }
 
 private:
     static constexpr std::size_t kReadAsCount = std::size_t(ReadAs::Unknown) + 1;
-    std::string m_keys[kFieldCount];
-    std::string m_kinds[3];
-    std::string m_units[2][kReadAsCount];
+    Piece m_keys[kFieldCount];
+    Piece m_kinds[3];
+    Piece m_units[2][kReadAsCount];
 };
 
 class JsonReport final : public SurveyWriter {
@@ -111,6 +112,7 @@ public:
         RawText(path);
         m_json.Key("records");
         m_json.StartArray();
+        m_records = 0;
     }
 
     // A record is one line: files of a million records stay easy to read, search and split.
@@ -119,9 +121,17 @@ public:
     void WriteEntry(const Entry& entry) override {
         TextBuilder& out = m_line;
         out.Clear();
+        // The pretty writer places the first record (a line break and indentation), which
+        // tells it the array is not empty; the others go after it the same way, put here.
+        if (m_records++ == 0) {
+            m_json.RawValue("", 0, rapidjson::kObjectType);
+            m_stream.Drain();
+        } else {
+            out.Put(kNextRecord);
+        }
         out.Put("{\"line\":");
         out.PutInt(entry.line);
-        out.Put(m_frames.Kind(entry.kind));
+        m_frames.Kind(entry.kind).PutTo(out);
         if (entry.IsRecord())
             PutRecordFields(out, entry);
         if (!entry.refused.empty()) {
@@ -143,9 +153,6 @@ public:
             PutTexts(out, entry.messages);
         }
         out.Put('}');
-        // The pretty writer places the element (comma, line break, indentation).
-        m_json.RawValue("", 0, rapidjson::kObjectType);
-        m_stream.Drain();
         out.AppendTo(m_out.Buffer());
         m_out.Spill();
     }
@@ -229,6 +236,10 @@ public:
 
 private:
     static constexpr std::size_t kWarningsHeld = 4096;
+    // What the pretty writer puts before an element of a file's records after the first: the
+    // comma, the line break and the indentation of the fourth level (document, files, file,
+    // records).
+    static constexpr std::string_view kNextRecord = ",\n        ";
 
     void Number(const char* key, double value) {
         m_json.Key(key);
@@ -394,13 +405,13 @@ private:
             if (!first)
                 out.Put(',');
             first = false;
-            out.Put(m_frames.Key(kOperations[i].field));
+            m_frames.Key(kOperations[i].field).PutTo(out);
             PutValue(out, record.slots[i], kOperations[i].quantity == Quantity::Angle);
         }
         out.Put('}');
         if (const Slot& point = record[Field::AzimuthPoint]; point.present) {
             out.Put(',');
-            out.Put(m_frames.Key(Field::Azimuth));
+            m_frames.Key(Field::Azimuth).PutTo(out);
             out.Put("{\"point\":");
             PutText(out, point.text);
             out.Put(",\"value\":");
@@ -413,9 +424,11 @@ private:
         for (const Field field : {Field::Code, Field::Date, Field::Note}) {
             if (const Slot& slot = record[field]; slot.present) {
                 out.Put(',');
-                out.Put(m_frames.Key(field));
-                if (field == Field::Date)
-                    PutText(out, points::ShownDate(slot.text.View()));
+                m_frames.Key(field).PutTo(out);
+                if (field != Field::Date)
+                    PutText(out, slot.text);
+                else if (const auto date = m_dates.Of(slot.text.View()))
+                    PutDigits(out, *date);
                 else
                     PutText(out, slot.text);
             }
@@ -425,7 +438,7 @@ private:
     void PutValue(TextBuilder& out, const Slot& v, bool angle) {
         out.Put("{\"value\":");
         PutJsonNumber(out, v.value);
-        out.Put(m_frames.Unit(angle, v.readAs));
+        m_frames.Unit(angle, v.readAs).PutTo(out);
         PutText(out, v.text);
         out.Put('}');
     }
@@ -437,28 +450,36 @@ private:
             out.Put("null");
             return;
         }
-        const std::size_t start = out.Size();
         out.PutExact(value);
-        const std::string_view number = out.View().substr(start);
-        if (number.find('.') == std::string_view::npos)
+        if (ExactIsWhole(value))
             out.Put(".0");
     }
 
     // A JSON string of the text in UTF-8. Most texts need no escape and go in as they are.
     void PutText(TextBuilder& out, std::wstring_view text) {
         static constexpr CharSet kEscaped = CharSet().Range(0, 0x1F).With('"').With('\\');
-        const std::size_t start = out.Size();
-        out.Put('"');
-        if (!out.PutValidUtf8(text, kEscaped)) {
-            out.Put('"');
+        // The quotes and the longest encoding in one room, the text written between them.
+        char* const start = out.Room(2 + kMaxUtf8PerWchar * text.size());
+        *start = '"';
+        const Encoded encoded = PutValidUtf8(start + 1, text, kEscaped);
+        if (!encoded.watched) {
+            *encoded.end = '"';
+            out.Advance(encoded.end + 1);
             return;
         }
-        const std::string_view utf8 = out.View().substr(start + 1);
+        const std::string_view utf8(start + 1, std::size_t(encoded.end - (start + 1)));
         m_escaped.Clear();
         m_escaper.Reset(m_escaped);
         m_escaper.String(utf8.data(), rapidjson::SizeType(utf8.size()));
-        out.Cut(start);
+        out.Advance(start);
         out.Put(std::string_view(m_escaped.GetString(), m_escaped.GetSize()));
+    }
+
+    // A JSON string of digits and dashes, which need no escape.
+    static void PutDigits(TextBuilder& out, std::string_view digits) {
+        out.Put('"');
+        out.Put(digits);
+        out.Put('"');
     }
 
     void RawText(const std::wstring& text) {
@@ -481,7 +502,9 @@ private:
     ChunkStream m_stream;
     rapidjson::PrettyWriter<ChunkStream> m_json;
     const Frames m_frames;
-    TextBuilder m_line; // the entry being written
+    TextBuilder m_line;        // the entry being written
+    std::size_t m_records = 0; // of the current file, so far
+    ShownDates m_dates;
     rapidjson::StringBuffer m_escaped;
     rapidjson::Writer<rapidjson::StringBuffer> m_escaper;
     std::vector<FieldBookWarning> m_warnings; // the file's first warnings

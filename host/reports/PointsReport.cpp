@@ -2,9 +2,9 @@
 // and each point the field book gave coordinates for (measured), and each point computed from an
 // observation (computed), with its code, note and date and the station it belongs to. The field
 // book's X is the northing, Y the easting, Z the elevation.
-#include "points/FieldDate.h"
 #include "reports/Formats.h"
 #include "wording/CsvFields.h"
+#include "wording/Formatting.h"
 
 namespace mv72::host {
 
@@ -49,7 +49,8 @@ private:
     void TakeStation(const Entry& entry) {
         if (entry.kind != EntryKind::Station)
             return;
-        m_station.assign(entry.name.View());
+        m_station.Clear();
+        m_fields.PutField(m_station, entry.name.View());
         for (std::size_t i = 0; i < std::size(kTexts); ++i) {
             std::optional<std::wstring>& text = m_stationTexts[i];
             text.reset();
@@ -64,7 +65,10 @@ private:
         TextBuilder& out = m_row;
         const char delimiter = m_fields.Style().delimiter;
         out.Clear();
-        m_fields.PutField(out, point.carried ? std::wstring_view(m_station) : entry.name.View());
+        if (point.carried)
+            out.Put(m_station.View());
+        else
+            m_fields.PutField(out, entry.name.View());
         for (const double value : {point.place.x, point.place.y}) {
             out.Put(delimiter);
             if (point.transformed)
@@ -94,27 +98,29 @@ private:
             }
             if (!text)
                 continue;
-            if (kTexts[i] == Field::Date)
-                m_fields.PutField(out, std::wstring_view(m_date = points::ShownDate(*text)));
+            if (kTexts[i] != Field::Date)
+                m_fields.PutField(out, *text);
+            else if (const auto date = m_dates.Of(*text))
+                m_fields.PutField(out, *date);
             else
                 m_fields.PutField(out, *text);
         }
         out.Put(delimiter);
         out.Put(point.IsComputed() ? "computed" : "measured");
         out.Put(delimiter);
-        m_fields.PutField(out, std::wstring_view(m_station));
+        out.Put(m_station.View());
         out.Put('\n');
         out.AppendTo(m_out.Buffer());
     }
 
     Output& m_out;
     const CsvFields m_fields;
-    int m_decimals;         // of computed points' coordinates
-    int m_placeDecimals;    // of transformed ones
-    std::wstring m_station; // the name of the station the points belong to
+    int m_decimals;      // of computed points' coordinates
+    int m_placeDecimals; // of transformed ones
     std::optional<std::wstring> m_stationTexts[std::size(kTexts)]; // its code, note and date
-    std::wstring m_date;                                           // the row's date as written
+    TextBuilder m_station; // the name of the station the points belong to, as a field
     TextBuilder m_row;
+    ShownDates m_dates;
 };
 
 } // namespace

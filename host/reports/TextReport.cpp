@@ -3,6 +3,7 @@
 // two ways, the points with two positions), then the file's messages and counts.
 #include "reports/Formats.h"
 #include "wording/Formatting.h"
+#include "wording/Piece.h"
 
 #include "kit/Text.h"
 #include "stage/CheckWarnings.h"
@@ -57,8 +58,7 @@ public:
         for (std::size_t depth = 0; depth < 2; ++depth) {
             const std::string inner(kIndents[depth].size() + 2, ' ');
             for (const Operation& operation : kOperations) {
-                std::string& label = m_labels[depth][std::size_t(operation.field)];
-                label = inner + std::string(operation.label);
+                std::string label = inner + std::string(operation.label);
                 if (operation.field == Field::AzimuthPoint)
                     label += ' ';
                 else if (operation.quantity == Quantity::Text)
@@ -67,6 +67,7 @@ public:
                     label.append(std::max<std::size_t>(20, operation.label.size()) -
                                      operation.label.size(),
                                  ' ');
+                m_labels[depth][std::size_t(operation.field)] = Piece(label);
             }
             m_notes[depth][0] = inner + "refused ";
             m_notes[depth][1] = inner + "message: ";
@@ -75,14 +76,14 @@ public:
 
     static constexpr std::string_view kIndents[] = {"  ", "    "};
 
-    std::string_view Label(std::size_t depth, Field field) const {
+    const Piece& Label(std::size_t depth, Field field) const {
         return m_labels[depth][std::size_t(field)];
     }
     std::string_view RefusedPrefix(std::size_t depth) const { return m_notes[depth][0]; }
     std::string_view MessagePrefix(std::size_t depth) const { return m_notes[depth][1]; }
 
 private:
-    std::string m_labels[2][kFieldCount];
+    Piece m_labels[2][kFieldCount];
     std::string m_notes[2][2];
 };
 
@@ -247,12 +248,12 @@ private:
             const Slot& slot = record.slots[i];
             if (!slot.present)
                 continue;
-            out.Put(m_labels.Label(depth, kOperations[i].field));
+            m_labels.Label(depth, kOperations[i].field).PutTo(out);
             PutValue(out, slot, kOperations[i].quantity == Quantity::Angle);
             out.Put('\n');
         }
         if (const Slot& point = record[Field::AzimuthPoint]; point.present) {
-            out.Put(m_labels.Label(depth, Field::AzimuthPoint));
+            m_labels.Label(depth, Field::AzimuthPoint).PutTo(out);
             PutShown(out, point.text);
             out.Put(": ");
             if (const Slot& azimuth = record[Field::Azimuth]; azimuth.present)
@@ -265,7 +266,7 @@ private:
             const Slot& slot = record[field];
             if (!slot.present)
                 continue;
-            out.Put(m_labels.Label(depth, field));
+            m_labels.Label(depth, field).PutTo(out);
             if (field == Field::Date)
                 PutDate(out, slot.text);
             else

@@ -69,9 +69,11 @@ public:
         m_text.Advance(PutNumber(m_text.Room(kNumberRoom), value));
         return *this;
     }
-    // As UTF-8.
+    // As UTF-8. The set of nothing is made once: a default argument would be a set of flags
+    // cleared on every call.
     CallLines& operator<<(std::wstring_view text) {
-        m_text.PutUtf8(text);
+        static constexpr CharSet kNothing{};
+        m_text.PutUtf8(text, kNothing);
         return *this;
     }
 

@@ -24,8 +24,10 @@ constexpr std::array<CallName, kFieldCount> FieldCalls(std::index_sequence<I...>
 constexpr std::array<CallName, kFieldCount> kFieldCalls =
     FieldCalls(std::make_index_sequence<kFieldCount>());
 
-// Lines wait in the report until this many bytes are there.
-constexpr std::size_t kWaiting = std::size_t(1) << 16;
+// Lines wait in the report until this many bytes are there, then are copied to the output's
+// buffer. Copies this short stay in the C library's vector loop; longer ones switch to a string
+// move, which costs an instruction a byte.
+constexpr std::size_t kWaiting = std::size_t(1) << 11;
 
 } // namespace
 

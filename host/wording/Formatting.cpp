@@ -1,9 +1,12 @@
 // Numbers in the readable listing.
 #include "wording/Formatting.h"
 #include "kit/TextBuilder.h"
+#include "points/FieldDate.h"
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <stdexcept>
 
 namespace mv72::host {
 
@@ -16,6 +19,37 @@ char* PutTwoDigits(char* at, long long n) {
 }
 
 } // namespace
+
+std::optional<std::string_view> ShownDates::Of(std::wstring_view date) {
+    char digits[8];
+    if (date.size() != std::size(digits))
+        return std::nullopt;
+    std::uint32_t number = 0;
+    for (std::size_t i = 0; i < date.size(); ++i) {
+        if (date[i] < L'0' || date[i] > L'9')
+            return std::nullopt;
+        digits[i] = char(date[i]);
+        number = number * 10 + std::uint32_t(date[i] - L'0');
+    }
+    Shown& shown = m_shown[number % kSlots];
+    if (shown.digits != number + 1) {
+        const std::string_view text(digits, std::size(digits));
+        const std::optional<std::string> iso = points::IsoDate(text);
+        const std::string_view written = iso ? std::string_view(*iso) : text;
+        if (written.size() > std::size(shown.text))
+            throw std::logic_error("a date longer than its room");
+        std::copy(written.begin(), written.end(), shown.text);
+        shown.size = std::uint8_t(written.size());
+        shown.digits = number + 1;
+    }
+    return std::string_view(shown.text, shown.size);
+}
+
+bool ExactIsWhole(double value) {
+    // From 2^52 on every double is whole; below, the conversion cuts the fraction.
+    return !(std::fabs(value) < 4503599627370496.0) ||
+           double(static_cast<long long>(value)) == value;
+}
 
 void PutDms(TextBuilder& out, double degrees) {
     if (!std::isfinite(degrees) || std::fabs(degrees) >= 1e14) {

@@ -24,12 +24,8 @@ namespace {
 constexpr CharSet kControls = CharSet().Range(0, 0x1F).Range(0x7F, 0x9F);
 constexpr CharSet kControlsAndQuoting = kControls.With('"').With('\\');
 
+// The text with its escapes, for the few texts that hold anything to escape.
 void PutEscaped(TextBuilder& out, std::wstring_view text, bool quoted) {
-    // Most texts hold nothing to escape: those are encoded in one pass.
-    const std::size_t start = out.Size();
-    if (!out.PutUtf8(text, quoted ? kControlsAndQuoting : kControls))
-        return;
-    out.Cut(start);
     static constexpr char kHex[] = "0123456789abcdef";
     std::size_t plain = 0; // where the run of characters shown as they are began
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -53,12 +49,26 @@ void PutEscaped(TextBuilder& out, std::wstring_view text, bool quoted) {
 
 } // namespace
 
+// Most texts hold nothing to escape: those are encoded in one pass.
 void PutShown(TextBuilder& out, std::wstring_view text) {
+    const std::size_t start = out.Size();
+    if (!out.PutUtf8(text, kControls))
+        return;
+    out.Cut(start);
     PutEscaped(out, text, false);
 }
 
 void PutQuoted(TextBuilder& out, std::wstring_view text) {
-    out.Put('"');
+    // The quotes and the longest encoding in one room, the text written between them.
+    char* const start = out.Room(2 + kMaxUtf8PerWchar * text.size());
+    *start = '"';
+    const Encoded encoded = PutUtf8(start + 1, text, kControlsAndQuoting);
+    if (!encoded.watched) {
+        *encoded.end = '"';
+        out.Advance(encoded.end + 1);
+        return;
+    }
+    out.Advance(start + 1);
     PutEscaped(out, text, true);
     out.Put('"');
 }
