@@ -5,6 +5,7 @@
 #include "points/FieldDate.h"
 
 #include <cmath>
+#include <cstring>
 #include <ostream>
 #include <string>
 
@@ -12,27 +13,40 @@ namespace mv72::host::landxml {
 namespace {
 
 using markup::CommentText;
-using markup::Escaped;
 using markup::PutEscaped;
 
 // A CgPoints element requires unique names among its points; a repeated name opens a new group.
 // Groups are capped so that the names to compare stay few whatever the file's size.
 constexpr std::size_t kGroupSize = 64;
-constexpr const char* kGroupBreak = "  </CgPoints>\n  <CgPoints>\n";
+constexpr std::string_view kGroupBreak = "  </CgPoints>\n  <CgPoints>\n";
 
-// ` name="value"`, escaped, when there is a value.
-void AddText(TextBuilder& to, std::string_view name, const std::optional<std::string_view>& value) {
-    if (!value)
-        return;
-    to.Put(' ');
-    to.Put(name);
-    to.Put("=\"");
-    PutEscaped(to, *value);
-    to.Put('"');
+// What is written goes on in pieces of a few kilobytes: a stream call per element costs more
+// than the element, while copying pieces much larger costs more per byte.
+constexpr std::size_t kPiece = 2048;
+
+constexpr std::string_view kDescStart = " desc=\"";
+
+// The field book's date as ISO 8601, as points::IsoDate reads its UTF-8: only eight ASCII
+// digits can be a date.
+std::optional<std::string> IsoDate(std::wstring_view date) {
+    constexpr std::size_t kSize = 8;
+    if (date.size() != kSize)
+        return std::nullopt;
+    char digits[kSize];
+    for (std::size_t i = 0; i < kSize; ++i) {
+        if (date[i] < L'0' || date[i] > L'9')
+            return std::nullopt;
+        digits[i] = char(date[i]);
+    }
+    return points::IsoDate(std::string_view(digits, kSize));
 }
 
-void Write(std::ostream& out, const TextBuilder& text) {
-    out.write(text.View().data(), std::streamsize(text.Size()));
+// FNV-1a: names are short, and only told apart within a group.
+std::uint32_t Hash(std::string_view text) {
+    std::uint32_t hash = 2166136261u;
+    for (const char c : text)
+        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    return hash;
 }
 
 } // namespace
@@ -40,27 +54,40 @@ void Write(std::ostream& out, const TextBuilder& text) {
 LandXmlWriter::LandXmlWriter(std::ostream& out, std::iostream& scratch, const Stamp& stamp,
                              bool severalFiles, int decimals)
     : out_(out), scratch_(scratch), severalFiles_(severalFiles), decimals_(decimals) {
-    out_ << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-         << "<LandXML xmlns=\"http://www.landxml.org/schema/LandXML-1.2\" date=\""
-         << Escaped(stamp.date) << "\" time=\"" << Escaped(stamp.time)
-         << "\" version=\"1.2\" language=\"English\" readOnly=\"false\">\n"
-         << "  <Units>\n"
-         << "    <Metric linearUnit=\"meter\" areaUnit=\"squareMeter\" volumeUnit=\"cubicMeter\""
-            " temperatureUnit=\"celsius\" pressureUnit=\"milliBars\""
-            " angularUnit=\"decimal degrees\" directionUnit=\"decimal degrees\"/>\n"
-         << "  </Units>\n";
+    text_.Put("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+              "<LandXML xmlns=\"http://www.landxml.org/schema/LandXML-1.2\" date=\"");
+    PutEscaped(text_, stamp.date);
+    text_.Put("\" time=\"");
+    PutEscaped(text_, stamp.time);
+    text_.Put("\" version=\"1.2\" language=\"English\" readOnly=\"false\">\n"
+              "  <Units>\n"
+              "    <Metric linearUnit=\"meter\" areaUnit=\"squareMeter\" volumeUnit=\"cubicMeter\""
+              " temperatureUnit=\"celsius\" pressureUnit=\"milliBars\""
+              " angularUnit=\"decimal degrees\" directionUnit=\"decimal degrees\"/>\n"
+              "  </Units>\n");
+}
+
+LandXmlWriter::~LandXmlWriter() {
+    if (text_.Size() > 0)
+        WriteOut();
 }
 
 void LandXmlWriter::CoordinateSystem(std::string_view name, std::optional<int> epsg,
                                      std::string_view identifier) {
-    out_ << "  <CoordinateSystem";
-    if (!name.empty())
-        out_ << " name=\"" << Escaped(name) << '"';
-    if (epsg)
-        out_ << " epsgCode=\"" << *epsg << '"';
-    else
-        out_ << " ogcWktCode=\"" << Escaped(identifier) << '"';
-    out_ << "/>\n";
+    text_.Put("  <CoordinateSystem");
+    if (!name.empty()) {
+        text_.Put(" name=\"");
+        PutEscaped(text_, name);
+        text_.Put('"');
+    }
+    if (epsg) {
+        text_.Put(" epsgCode=\"");
+        text_.PutInt(*epsg);
+    } else {
+        text_.Put(" ogcWktCode=\"");
+        PutEscaped(text_, identifier);
+    }
+    text_.Put("\"/>\n");
 }
 
 void LandXmlWriter::BeginFile(const std::string& path) {
@@ -71,95 +98,107 @@ void LandXmlWriter::BeginFile(const std::string& path) {
     ++files_;
     // The schema requires one instrument's details; the field book names none, so they say
     // nothing but that a total station took the survey (Corrections is required within).
-    out_ << "  <Survey>\n"
-         << "    <SurveyHeader name=\"" << Escaped(path) << "\"/>\n"
-         << "    <Equipment>\n"
-         << "      <InstrumentDetails id=\"instrument" << files_ << "\">\n"
-         << "        <Corrections/>\n"
-         << "      </InstrumentDetails>\n"
-         << "    </Equipment>\n";
+    text_.Put("  <Survey>\n"
+              "    <SurveyHeader name=\"");
+    PutEscaped(text_, path);
+    text_.Put("\"/>\n"
+              "    <Equipment>\n"
+              "      <InstrumentDetails id=\"instrument");
+    text_.PutInt(files_);
+    text_.Put("\">\n"
+              "        <Corrections/>\n"
+              "      </InstrumentDetails>\n"
+              "    </Equipment>\n");
+    Spill();
 }
 
 void LandXmlWriter::Station(const StationData& s) {
     CloseSetup();
-    const Point point{s.line, s.name, s.x, s.y, s.z, s.code, s.date, s.note};
-    const bool hasPoint = AddPoint(point);
+    MakeTexts(s.name, s.code, s.date, s.note);
+    const bool hasPoint = AddPoint(s.line, {s.x, s.y, s.z, false}, texts_.desc.View());
     // Attributes are made before anything is written, so that their comments come first.
     TextBuilder& e = element_;
     e.Clear();
     e.Put("    <InstrumentSetup id=\"setup");
     e.PutInt(++setups_);
+    setupReference_.Clear();
+    setupReference_.Put("      <RawObservation setupID=\"setup");
+    setupReference_.PutInt(setups_);
+    setupReference_.Put('"');
     e.Put("\" stationName=\"");
-    PutEscaped(e, s.name);
+    e.Put(texts_.name.View());
     e.Put('"');
-    if (!AddDouble(e, "instrumentHeight", s.instrumentHeight, s.line)) {
+    if (!AddDouble(e, " instrumentHeight=\"", s.instrumentHeight, s.line)) {
         // The schema requires an instrument height; the field book may not give one.
-        Comment(s.line,
-                "no instrument height for station \"" + std::string(s.name) + "\", 0 written");
+        Comment(s.line, "no instrument height for station \"" + Utf8(s.name) + "\", 0 written");
         e.Put(" instrumentHeight=\"0\"");
     }
     e.Put(">\n      <InstrumentPoint");
-    AddPointAttributes(e, point, false, hasPoint, !hasPoint);
+    AddRecordAttributes(e, hasPoint);
+    if (!hasPoint)
+        DateComment(s.line);
+    e.Put(texts_.stamp.View());
     e.Put("/>\n");
     TextBuilder& azimuth = attributes_;
     azimuth.Clear();
-    if (AddDouble(azimuth, "azimuth", s.azimuth, s.line)) {
+    if (AddDouble(azimuth, " azimuth=\"", s.azimuth, s.line)) {
         // The field book gives the direction to the pseudo-point, not a circle reading towards
         // it; the circle is taken as set to zero on it.
         e.Put("      <Backsight");
         e.Put(azimuth.View());
         e.Put(" circle=\"0\">\n");
         if (s.azimuthPoint) {
-            e.Put("        <BacksightPoint");
-            AddText(e, "name", s.azimuthPoint);
-            e.Put("/>\n");
+            e.Put("        <BacksightPoint name=\"");
+            PutEscaped(e, *s.azimuthPoint);
+            e.Put("\"/>\n");
         }
         e.Put("      </Backsight>\n");
     }
-    Write(out_, e);
+    text_.Put(e.View());
     inSetup_ = true;
+    Spill();
 }
 
 void LandXmlWriter::Observation(const ObservationData& o) {
-    const Point point{o.line, o.name, o.x, o.y, o.z, o.code, o.date, o.note};
-    const bool hasPoint = AddPoint(point);
+    MakeTexts(o.name, o.code, o.date, o.note);
+    const bool hasPoint = AddPoint(o.line, {o.x, o.y, o.z, false}, texts_.desc.View());
     if (!inSetup_) {
-        Comment(o.line, "observation \"" + std::string(o.name) + "\" before any station, left out");
-        return;
+        Comment(o.line, "observation \"" + Utf8(o.name) + "\" before any station, left out");
+    } else {
+        // Attributes are made before anything is written, so that their comments come first,
+        // one by one, so that comments on several values keep this order.
+        TextBuilder& e = element_;
+        e.Clear();
+        e.Put(setupReference_.View());
+        AddDouble(e, " targetHeight=\"", o.targetHeight, o.line);
+        AddDouble(e, " horizAngle=\"", o.horizontalAngle, o.line);
+        AddDouble(e, " zenithAngle=\"", o.verticalAngle, o.line);
+        AddDouble(e, " slopeDistance=\"", o.slopeDistance, o.line);
+        AddDouble(e, " horizDistance=\"", o.horizontalDistance, o.line);
+        AddDouble(e, " vertDistance=\"", o.heightDifference, o.line);
+        if (!hasPoint)
+            DateComment(o.line);
+        e.Put(texts_.stamp.View());
+        e.Put(">\n        <TargetPoint");
+        AddRecordAttributes(e, hasPoint);
+        e.Put("/>\n      </RawObservation>\n");
+        text_.Put(e.View());
     }
-    // Attributes are made before anything is written, so that their comments come first, one by
-    // one, so that comments on several values keep this order.
-    TextBuilder& e = element_;
-    e.Clear();
-    e.Put("      <RawObservation setupID=\"setup");
-    e.PutInt(setups_);
-    e.Put('"');
-    AddDouble(e, "targetHeight", o.targetHeight, o.line);
-    AddDouble(e, "horizAngle", o.horizontalAngle, o.line);
-    AddDouble(e, "zenithAngle", o.verticalAngle, o.line);
-    AddDouble(e, "slopeDistance", o.slopeDistance, o.line);
-    AddDouble(e, "horizDistance", o.horizontalDistance, o.line);
-    AddDouble(e, "vertDistance", o.heightDifference, o.line);
-    AddTimeStamp(e, o.date, o.line, !hasPoint);
-    e.Put(">\n        <TargetPoint");
-    AddText(e, "name", o.name);
-    if (hasPoint)
-        AddPointName(e, "pntRef", o.name);
-    AddText(e, "code", o.code);
-    AddText(e, "desc", o.note);
-    e.Put("/>\n      </RawObservation>\n");
-    Write(out_, e);
+    if (o.computed && inFile_) {
+        const ComputedPlace& c = *o.computed;
+        const std::optional<double> x = c.x, y = c.y;
+        AddPoint(o.line, {x, y, c.z, true}, ComputedDesc(c.station));
+    }
+    Spill();
 }
 
 void LandXmlWriter::ComputedPoint(const ComputedPointData& c) {
     if (!inFile_)
         return;
-    std::string& desc = computedDesc_;
-    (desc = "computed from station ") += c.station;
-    if (c.note)
-        (desc += ": ") += *c.note;
-    const std::optional<double> x = c.x, y = c.y;
-    AddPoint(Point{c.line, c.name, x, y, c.z, c.code, c.date, std::string_view(desc), true});
+    MakeTexts(c.name);
+    const std::optional<double> x = c.place.x, y = c.place.y;
+    AddPoint(c.line, {x, y, c.place.z, true}, ComputedDesc(c.place.station));
+    Spill();
 }
 
 void LandXmlWriter::Refused(int line, const std::string& text, const std::string& what) {
@@ -170,87 +209,162 @@ void LandXmlWriter::EndFile() {
     if (!inFile_)
         return;
     CloseSetup();
-    out_ << "  </Survey>\n";
+    text_.Put("  </Survey>\n");
     if (scratch_.Size() > 0) {
-        out_ << "  <CgPoints>\n";
+        text_.Put("  <CgPoints>\n");
+        WriteOut();
         scratch_.CopyTo(out_, "the points of " + path_);
-        out_ << "  </CgPoints>\n";
+        text_.Put("  </CgPoints>\n");
         scratch_.Clear();
     }
-    groupNames_.clear();
-    groupHashes_.clear();
+    group_.Clear();
     inFile_ = false;
+    Spill();
 }
 
 void LandXmlWriter::Finish() {
     if (finished_)
         return;
     EndFile();
-    out_ << "</LandXML>\n";
+    text_.Put("</LandXML>\n");
+    WriteOut();
     out_.flush();
     finished_ = true;
 }
 
+void LandXmlWriter::MakeTexts(std::wstring_view name, const std::optional<std::wstring_view>& code,
+                              const std::optional<std::wstring_view>& date,
+                              const std::optional<std::wstring_view>& note) {
+    Texts& t = texts_;
+    t.name.Clear();
+    if (PutEscaped(t.name, name)) {
+        t.key = t.name.View();
+    } else {
+        t.utf8.clear();
+        AppendUtf8(t.utf8, name);
+        t.key = t.utf8;
+    }
+    t.code.Clear();
+    if (code) {
+        t.code.Put(" code=\"");
+        PutEscaped(t.code, *code);
+        t.code.Put('"');
+    }
+    t.desc.Clear();
+    if (note) {
+        t.desc.Put(kDescStart);
+        PutEscaped(t.desc, *note);
+        t.desc.Put('"');
+    }
+    t.stamp.Clear();
+    t.badDate.reset();
+    if (date) {
+        if (const auto day = IsoDate(*date)) {
+            t.stamp.Put(" timeStamp=\"");
+            t.stamp.Put(*day);
+            t.stamp.Put("T00:00:00\"");
+        } else {
+            t.badDate = date;
+        }
+    }
+}
+
+void LandXmlWriter::MakeTexts(std::string_view name) {
+    Texts& t = texts_;
+    t.name.Clear();
+    PutEscaped(t.name, name);
+    t.key = name;
+    t.code.Clear();
+    t.desc.Clear();
+    t.stamp.Clear();
+    t.badDate.reset();
+}
+
 void LandXmlWriter::CloseSetup() {
     if (inSetup_)
-        out_ << "    </InstrumentSetup>\n";
+        text_.Put("    </InstrumentSetup>\n");
     inSetup_ = false;
 }
 
 void LandXmlWriter::Comment(int line, const std::string& text) {
-    out_ << (inSetup_ ? "      " : "    ") << "<!-- line " << line << ": " << CommentText(text)
-         << " -->\n";
+    text_.Put(inSetup_ ? "      <!-- line " : "    <!-- line ");
+    text_.PutInt(line);
+    text_.Put(": ");
+    text_.Put(CommentText(text));
+    text_.Put(" -->\n");
 }
 
-bool LandXmlWriter::AddPoint(const Point& p) {
-    const bool northing = Usable(p.x, "x", p.line), easting = Usable(p.y, "y", p.line);
+void LandXmlWriter::DateComment(int line) {
+    if (texts_.badDate)
+        Comment(line,
+                "date \"" + Utf8(*texts_.badDate) + "\" is no date of the form yyyymmdd, left out");
+}
+
+void LandXmlWriter::Spill() {
+    if (text_.Size() >= kPiece)
+        WriteOut();
+}
+
+void LandXmlWriter::WriteOut() {
+    out_.write(text_.View().data(), std::streamsize(text_.Size()));
+    text_.Clear();
+}
+
+bool LandXmlWriter::AddPoint(int line, const Place& place, std::string_view desc) {
+    const bool northing = Usable(place.x, "x", line), easting = Usable(place.y, "y", line);
     if (!northing || !easting)
         return false;
-    const bool height = Usable(p.z, "z", p.line);
+    const bool height = Usable(place.z, "z", line);
     TextBuilder& text = point_;
     text.Clear();
-    const std::size_t hash = std::hash<std::string_view>()(p.name);
-    if (groupNames_.size() == kGroupSize || InGroup(p.name, hash)) {
+    const std::uint32_t hash = Hash(texts_.key);
+    if (group_.Size() == kGroupSize || group_.Has(texts_.key, hash)) {
         text.Put(kGroupBreak);
-        groupNames_.clear();
-        groupHashes_.clear();
+        group_.Clear();
     }
-    groupNames_.emplace_back(p.name);
-    groupHashes_.push_back(hash);
+    group_.Add(texts_.key, hash);
     text.Put("    <CgPoint");
-    AddPointAttributes(text, p, true, false, true);
+    AddPointName(text, " name=\"");
+    text.Put(texts_.code.View());
+    text.Put(desc);
+    DateComment(line);
+    text.Put(texts_.stamp.View());
     text.Put('>');
     const auto coordinate = [&](double value) {
-        if (p.computed)
+        if (place.computed)
             text.PutFixed(value, decimals_);
         else
             text.PutExact(value);
     };
-    coordinate(*p.x);
+    coordinate(*place.x);
     text.Put(' ');
-    coordinate(*p.y);
+    coordinate(*place.y);
     if (height) {
         text.Put(' ');
-        coordinate(*p.z);
+        coordinate(*place.z);
     }
     text.Put("</CgPoint>\n");
     scratch_.Write(text.View());
     return true;
 }
 
-bool LandXmlWriter::InGroup(std::string_view name, std::size_t hash) const {
-    for (std::size_t i = 0; i < groupHashes_.size(); ++i)
-        if (groupHashes_[i] == hash && groupNames_[i] == name)
-            return true;
-    return false;
+std::string_view LandXmlWriter::ComputedDesc(std::string_view station) {
+    // The note as the record's own desc holds it, escaped.
+    const std::string_view desc = texts_.desc.View();
+    desc_.Clear();
+    desc_.Put(" desc=\"computed from station ");
+    PutEscaped(desc_, station);
+    if (!desc.empty()) {
+        desc_.Put(": ");
+        desc_.Put(desc.substr(kDescStart.size(), desc.size() - kDescStart.size() - 1));
+    }
+    desc_.Put('"');
+    return desc_.View();
 }
 
-void LandXmlWriter::AddPointName(TextBuilder& to, std::string_view attribute,
-                                 std::string_view name) const {
-    to.Put(' ');
+void LandXmlWriter::AddPointName(TextBuilder& to, std::string_view attribute) const {
     to.Put(attribute);
-    to.Put("=\"");
-    PutEscaped(to, name);
+    to.Put(texts_.name.View());
     if (severalFiles_) {
         to.Put('@');
         to.PutInt(files_);
@@ -258,17 +372,14 @@ void LandXmlWriter::AddPointName(TextBuilder& to, std::string_view attribute,
     to.Put('"');
 }
 
-void LandXmlWriter::AddPointAttributes(TextBuilder& to, const Point& p, bool cgPoint,
-                                       bool reference, bool comment) {
-    if (cgPoint)
-        AddPointName(to, "name", p.name);
-    else
-        AddText(to, "name", p.name);
+void LandXmlWriter::AddRecordAttributes(TextBuilder& to, bool reference) {
+    to.Put(" name=\"");
+    to.Put(texts_.name.View());
+    to.Put('"');
     if (reference)
-        AddPointName(to, "pntRef", p.name);
-    AddText(to, "code", p.code);
-    AddText(to, "desc", p.note);
-    AddTimeStamp(to, p.date, p.line, comment);
+        AddPointName(to, " pntRef=\"");
+    to.Put(texts_.code.View());
+    to.Put(texts_.desc.View());
 }
 
 bool LandXmlWriter::Usable(const std::optional<double>& value, std::string_view name, int line) {
@@ -281,32 +392,47 @@ bool LandXmlWriter::Usable(const std::optional<double>& value, std::string_view 
     return true;
 }
 
-bool LandXmlWriter::AddDouble(TextBuilder& to, std::string_view name,
+template <std::size_t N>
+bool LandXmlWriter::AddDouble(TextBuilder& to, const char (&attribute)[N],
                               const std::optional<double>& value, int line) {
-    if (!Usable(value, name, line))
+    constexpr std::size_t size = N - 1;
+    // The value's name lies between the space and `="`.
+    if (!Usable(value, std::string_view(attribute + 1, size - 3), line))
         return false;
-    to.Put(' ');
-    to.Put(name);
-    to.Put("=\"");
-    to.PutExact(*value);
-    to.Put('"');
+    char* at = to.Room(size + kFixedRoom + 1);
+    std::memcpy(at, attribute, size);
+    at = PutExact(at + size, *value);
+    *at++ = '"';
+    to.Advance(at);
     return true;
 }
 
-void LandXmlWriter::AddTimeStamp(TextBuilder& to, const std::optional<std::string_view>& date,
-                                 int line, bool comment) {
-    if (!date)
-        return;
-    const auto day = points::IsoDate(*date);
-    if (!day) {
-        if (comment)
-            Comment(line, "date \"" + std::string(*date) +
-                              "\" is no date of the form yyyymmdd, left out");
-        return;
+LandXmlWriter::GroupNames::GroupNames() {
+    Clear();
+}
+
+bool LandXmlWriter::GroupNames::Has(std::string_view name, std::uint32_t hash) const {
+    for (std::size_t i = hash & (kSlots - 1); slots_[i] != 0; i = (i + 1) & (kSlots - 1)) {
+        const Entry& entry = entries_[slots_[i] - 1];
+        if (entry.hash == hash && names_.View().substr(entry.at, entry.size) == name)
+            return true;
     }
-    to.Put(" timeStamp=\"");
-    to.Put(*day);
-    to.Put("T00:00:00\"");
+    return false;
+}
+
+void LandXmlWriter::GroupNames::Add(std::string_view name, std::uint32_t hash) {
+    std::size_t i = hash & (kSlots - 1);
+    while (slots_[i] != 0)
+        i = (i + 1) & (kSlots - 1);
+    entries_.push_back({hash, std::uint32_t(names_.Size()), std::uint32_t(name.size())});
+    names_.Put(name);
+    slots_[i] = static_cast<unsigned char>(entries_.size());
+}
+
+void LandXmlWriter::GroupNames::Clear() {
+    std::memset(slots_, 0, sizeof slots_);
+    entries_.clear();
+    names_.Clear();
 }
 
 } // namespace mv72::host::landxml
