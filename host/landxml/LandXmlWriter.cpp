@@ -351,9 +351,15 @@ bool LandXmlWriter::AddPoint(int line, const Place& place, std::string_view desc
 std::string_view LandXmlWriter::ComputedDesc(std::string_view station) {
     // The note as the record's own desc holds it, escaped.
     const std::string_view desc = texts_.desc.View();
+    // A station's observations come one after another: its name is escaped once for them.
+    if (station != station_) {
+        station_.assign(station);
+        stationEscaped_.Clear();
+        PutEscaped(stationEscaped_, station);
+    }
     desc_.Clear();
     desc_.Put(" desc=\"computed from station ");
-    PutEscaped(desc_, station);
+    desc_.Put(stationEscaped_.View());
     if (!desc.empty()) {
         desc_.Put(": ");
         desc_.Put(desc.substr(kDescStart.size(), desc.size() - kDescStart.size() - 1));

@@ -178,6 +178,9 @@ private:
     TextBuilder text_;
     // Reused for every element, so that writing one allocates nothing.
     TextBuilder element_, attributes_, point_, desc_;
+    // The station points were last computed from, and its name escaped.
+    std::string station_;
+    TextBuilder stationEscaped_;
     // The start of an observation of the current setup, up to its setupID.
     TextBuilder setupReference_;
     Texts texts_;
