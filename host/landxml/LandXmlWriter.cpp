@@ -53,80 +53,80 @@ std::uint32_t Hash(std::string_view text) {
 
 LandXmlWriter::LandXmlWriter(std::ostream& out, std::iostream& scratch, const Stamp& stamp,
                              bool severalFiles, int decimals)
-    : out_(out), scratch_(scratch), severalFiles_(severalFiles), decimals_(decimals) {
-    text_.Put("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-              "<LandXML xmlns=\"http://www.landxml.org/schema/LandXML-1.2\" date=\"");
-    PutEscaped(text_, stamp.date);
-    text_.Put("\" time=\"");
-    PutEscaped(text_, stamp.time);
-    text_.Put("\" version=\"1.2\" language=\"English\" readOnly=\"false\">\n"
-              "  <Units>\n"
-              "    <Metric linearUnit=\"meter\" areaUnit=\"squareMeter\" volumeUnit=\"cubicMeter\""
-              " temperatureUnit=\"celsius\" pressureUnit=\"milliBars\""
-              " angularUnit=\"decimal degrees\" directionUnit=\"decimal degrees\"/>\n"
-              "  </Units>\n");
+    : m_out(out), m_scratch(scratch), m_severalFiles(severalFiles), m_decimals(decimals) {
+    m_text.Put("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+               "<LandXML xmlns=\"http://www.landxml.org/schema/LandXML-1.2\" date=\"");
+    PutEscaped(m_text, stamp.date);
+    m_text.Put("\" time=\"");
+    PutEscaped(m_text, stamp.time);
+    m_text.Put("\" version=\"1.2\" language=\"English\" readOnly=\"false\">\n"
+               "  <Units>\n"
+               "    <Metric linearUnit=\"meter\" areaUnit=\"squareMeter\" volumeUnit=\"cubicMeter\""
+               " temperatureUnit=\"celsius\" pressureUnit=\"milliBars\""
+               " angularUnit=\"decimal degrees\" directionUnit=\"decimal degrees\"/>\n"
+               "  </Units>\n");
 }
 
 LandXmlWriter::~LandXmlWriter() {
-    if (text_.Size() > 0)
+    if (m_text.Size() > 0)
         WriteOut();
 }
 
 void LandXmlWriter::CoordinateSystem(std::string_view name, std::optional<int> epsg,
                                      std::string_view identifier) {
-    text_.Put("  <CoordinateSystem");
+    m_text.Put("  <CoordinateSystem");
     if (!name.empty()) {
-        text_.Put(" name=\"");
-        PutEscaped(text_, name);
-        text_.Put('"');
+        m_text.Put(" name=\"");
+        PutEscaped(m_text, name);
+        m_text.Put('"');
     }
     if (epsg) {
-        text_.Put(" epsgCode=\"");
-        text_.PutInt(*epsg);
+        m_text.Put(" epsgCode=\"");
+        m_text.PutInt(*epsg);
     } else {
-        text_.Put(" ogcWktCode=\"");
-        PutEscaped(text_, identifier);
+        m_text.Put(" ogcWktCode=\"");
+        PutEscaped(m_text, identifier);
     }
-    text_.Put("\"/>\n");
+    m_text.Put("\"/>\n");
 }
 
 void LandXmlWriter::BeginFile(const std::string& path) {
-    if (inFile_)
+    if (m_inFile)
         EndFile();
-    inFile_ = true;
-    path_ = path;
-    ++files_;
+    m_inFile = true;
+    m_path = path;
+    ++m_files;
     // The schema requires one instrument's details; the field book names none, so they say
     // nothing but that a total station took the survey (Corrections is required within).
-    text_.Put("  <Survey>\n"
-              "    <SurveyHeader name=\"");
-    PutEscaped(text_, path);
-    text_.Put("\"/>\n"
-              "    <Equipment>\n"
-              "      <InstrumentDetails id=\"instrument");
-    text_.PutInt(files_);
-    text_.Put("\">\n"
-              "        <Corrections/>\n"
-              "      </InstrumentDetails>\n"
-              "    </Equipment>\n");
+    m_text.Put("  <Survey>\n"
+               "    <SurveyHeader name=\"");
+    PutEscaped(m_text, path);
+    m_text.Put("\"/>\n"
+               "    <Equipment>\n"
+               "      <InstrumentDetails id=\"instrument");
+    m_text.PutInt(m_files);
+    m_text.Put("\">\n"
+               "        <Corrections/>\n"
+               "      </InstrumentDetails>\n"
+               "    </Equipment>\n");
     Spill();
 }
 
 void LandXmlWriter::Station(const StationData& s) {
     CloseSetup();
     MakeTexts(s.name, s.code, s.date, s.note);
-    const bool hasPoint = AddPoint(s.line, {s.x, s.y, s.z, false}, texts_.desc.View());
+    const bool hasPoint = AddPoint(s.line, {s.x, s.y, s.z, false}, m_texts.desc.View());
     // Attributes are made before anything is written, so that their comments come first.
-    TextBuilder& e = element_;
+    TextBuilder& e = m_element;
     e.Clear();
     e.Put("    <InstrumentSetup id=\"setup");
-    e.PutInt(++setups_);
-    setupReference_.Clear();
-    setupReference_.Put("      <RawObservation setupID=\"setup");
-    setupReference_.PutInt(setups_);
-    setupReference_.Put('"');
+    e.PutInt(++m_setups);
+    m_setupReference.Clear();
+    m_setupReference.Put("      <RawObservation setupID=\"setup");
+    m_setupReference.PutInt(m_setups);
+    m_setupReference.Put('"');
     e.Put("\" stationName=\"");
-    e.Put(texts_.name.View());
+    e.Put(m_texts.name.View());
     e.Put('"');
     if (!AddDouble(e, " instrumentHeight=\"", s.instrumentHeight, s.line)) {
         // The schema requires an instrument height; the field book may not give one.
@@ -137,9 +137,9 @@ void LandXmlWriter::Station(const StationData& s) {
     AddRecordAttributes(e, hasPoint);
     if (!hasPoint)
         DateComment(s.line);
-    e.Put(texts_.stamp.View());
+    e.Put(m_texts.stamp.View());
     e.Put("/>\n");
-    TextBuilder& azimuth = attributes_;
+    TextBuilder& azimuth = m_attributes;
     azimuth.Clear();
     if (AddDouble(azimuth, " azimuth=\"", s.azimuth, s.line)) {
         // The field book gives the direction to the pseudo-point, not a circle reading towards
@@ -154,22 +154,22 @@ void LandXmlWriter::Station(const StationData& s) {
         }
         e.Put("      </Backsight>\n");
     }
-    text_.Put(e.View());
-    inSetup_ = true;
+    m_text.Put(e.View());
+    m_inSetup = true;
     Spill();
 }
 
 void LandXmlWriter::Observation(const ObservationData& o) {
     MakeTexts(o.name, o.code, o.date, o.note);
-    const bool hasPoint = AddPoint(o.line, {o.x, o.y, o.z, false}, texts_.desc.View());
-    if (!inSetup_) {
+    const bool hasPoint = AddPoint(o.line, {o.x, o.y, o.z, false}, m_texts.desc.View());
+    if (!m_inSetup) {
         Comment(o.line, "observation \"" + Utf8(o.name) + "\" before any station, left out");
     } else {
         // Attributes are made before anything is written, so that their comments come first,
         // one by one, so that comments on several values keep this order.
-        TextBuilder& e = element_;
+        TextBuilder& e = m_element;
         e.Clear();
-        e.Put(setupReference_.View());
+        e.Put(m_setupReference.View());
         AddDouble(e, " targetHeight=\"", o.targetHeight, o.line);
         AddDouble(e, " horizAngle=\"", o.horizontalAngle, o.line);
         AddDouble(e, " zenithAngle=\"", o.verticalAngle, o.line);
@@ -178,13 +178,13 @@ void LandXmlWriter::Observation(const ObservationData& o) {
         AddDouble(e, " vertDistance=\"", o.heightDifference, o.line);
         if (!hasPoint)
             DateComment(o.line);
-        e.Put(texts_.stamp.View());
+        e.Put(m_texts.stamp.View());
         e.Put(">\n        <TargetPoint");
         AddRecordAttributes(e, hasPoint);
         e.Put("/>\n      </RawObservation>\n");
-        text_.Put(e.View());
+        m_text.Put(e.View());
     }
-    if (o.computed && inFile_) {
+    if (o.computed && m_inFile) {
         const ComputedPlace& c = *o.computed;
         const std::optional<double> x = c.x, y = c.y;
         AddPoint(o.line, {x, y, c.z, true}, ComputedDesc(c.station));
@@ -193,7 +193,7 @@ void LandXmlWriter::Observation(const ObservationData& o) {
 }
 
 void LandXmlWriter::ComputedPoint(const ComputedPointData& c) {
-    if (!inFile_)
+    if (!m_inFile)
         return;
     MakeTexts(c.name);
     const std::optional<double> x = c.place.x, y = c.place.y;
@@ -206,36 +206,36 @@ void LandXmlWriter::Refused(int line, const std::string& text, const std::string
 }
 
 void LandXmlWriter::EndFile() {
-    if (!inFile_)
+    if (!m_inFile)
         return;
     CloseSetup();
-    text_.Put("  </Survey>\n");
-    if (scratch_.Size() > 0) {
-        text_.Put("  <CgPoints>\n");
+    m_text.Put("  </Survey>\n");
+    if (m_scratch.Size() > 0) {
+        m_text.Put("  <CgPoints>\n");
         WriteOut();
-        scratch_.CopyTo(out_, "the points of " + path_);
-        text_.Put("  </CgPoints>\n");
-        scratch_.Clear();
+        m_scratch.CopyTo(m_out, "the points of " + m_path);
+        m_text.Put("  </CgPoints>\n");
+        m_scratch.Clear();
     }
-    group_.Clear();
-    inFile_ = false;
+    m_group.Clear();
+    m_inFile = false;
     Spill();
 }
 
 void LandXmlWriter::Finish() {
-    if (finished_)
+    if (m_finished)
         return;
     EndFile();
-    text_.Put("</LandXML>\n");
+    m_text.Put("</LandXML>\n");
     WriteOut();
-    out_.flush();
-    finished_ = true;
+    m_out.flush();
+    m_finished = true;
 }
 
 void LandXmlWriter::MakeTexts(std::wstring_view name, const std::optional<std::wstring_view>& code,
                               const std::optional<std::wstring_view>& date,
                               const std::optional<std::wstring_view>& note) {
-    Texts& t = texts_;
+    Texts& t = m_texts;
     t.name.Clear();
     if (PutEscaped(t.name, name)) {
         t.key = t.name.View();
@@ -270,7 +270,7 @@ void LandXmlWriter::MakeTexts(std::wstring_view name, const std::optional<std::w
 }
 
 void LandXmlWriter::MakeTexts(std::string_view name) {
-    Texts& t = texts_;
+    Texts& t = m_texts;
     t.name.Clear();
     PutEscaped(t.name, name);
     t.key = name;
@@ -281,33 +281,33 @@ void LandXmlWriter::MakeTexts(std::string_view name) {
 }
 
 void LandXmlWriter::CloseSetup() {
-    if (inSetup_)
-        text_.Put("    </InstrumentSetup>\n");
-    inSetup_ = false;
+    if (m_inSetup)
+        m_text.Put("    </InstrumentSetup>\n");
+    m_inSetup = false;
 }
 
 void LandXmlWriter::Comment(int line, const std::string& text) {
-    text_.Put(inSetup_ ? "      <!-- line " : "    <!-- line ");
-    text_.PutInt(line);
-    text_.Put(": ");
-    text_.Put(CommentText(text));
-    text_.Put(" -->\n");
+    m_text.Put(m_inSetup ? "      <!-- line " : "    <!-- line ");
+    m_text.PutInt(line);
+    m_text.Put(": ");
+    m_text.Put(CommentText(text));
+    m_text.Put(" -->\n");
 }
 
 void LandXmlWriter::DateComment(int line) {
-    if (texts_.badDate)
-        Comment(line,
-                "date \"" + Utf8(*texts_.badDate) + "\" is no date of the form yyyymmdd, left out");
+    if (m_texts.badDate)
+        Comment(line, "date \"" + Utf8(*m_texts.badDate) +
+                          "\" is no date of the form yyyymmdd, left out");
 }
 
 void LandXmlWriter::Spill() {
-    if (text_.Size() >= kPiece)
+    if (m_text.Size() >= kPiece)
         WriteOut();
 }
 
 void LandXmlWriter::WriteOut() {
-    out_.write(text_.View().data(), std::streamsize(text_.Size()));
-    text_.Clear();
+    m_out.write(m_text.View().data(), std::streamsize(m_text.Size()));
+    m_text.Clear();
 }
 
 bool LandXmlWriter::AddPoint(int line, const Place& place, std::string_view desc) {
@@ -315,24 +315,24 @@ bool LandXmlWriter::AddPoint(int line, const Place& place, std::string_view desc
     if (!northing || !easting)
         return false;
     const bool height = Usable(place.z, "z", line);
-    TextBuilder& text = point_;
+    TextBuilder& text = m_point;
     text.Clear();
-    const std::uint32_t hash = Hash(texts_.key);
-    if (group_.Size() == kGroupSize || group_.Has(texts_.key, hash)) {
+    const std::uint32_t hash = Hash(m_texts.key);
+    if (m_group.Size() == kGroupSize || m_group.Has(m_texts.key, hash)) {
         text.Put(kGroupBreak);
-        group_.Clear();
+        m_group.Clear();
     }
-    group_.Add(texts_.key, hash);
+    m_group.Add(m_texts.key, hash);
     text.Put("    <CgPoint");
     AddPointName(text, " name=\"");
-    text.Put(texts_.code.View());
+    text.Put(m_texts.code.View());
     text.Put(desc);
     DateComment(line);
-    text.Put(texts_.stamp.View());
+    text.Put(m_texts.stamp.View());
     text.Put('>');
     const auto coordinate = [&](double value) {
         if (place.computed)
-            text.PutFixed(value, decimals_);
+            text.PutFixed(value, m_decimals);
         else
             text.PutExact(value);
     };
@@ -344,48 +344,48 @@ bool LandXmlWriter::AddPoint(int line, const Place& place, std::string_view desc
         coordinate(*place.z);
     }
     text.Put("</CgPoint>\n");
-    scratch_.Write(text.View());
+    m_scratch.Write(text.View());
     return true;
 }
 
 std::string_view LandXmlWriter::ComputedDesc(std::string_view station) {
     // The note as the record's own desc holds it, escaped.
-    const std::string_view desc = texts_.desc.View();
+    const std::string_view desc = m_texts.desc.View();
     // A station's observations come one after another: its name is escaped once for them.
-    if (station != station_) {
-        station_.assign(station);
-        stationEscaped_.Clear();
-        PutEscaped(stationEscaped_, station);
+    if (station != m_station) {
+        m_station.assign(station);
+        m_stationEscaped.Clear();
+        PutEscaped(m_stationEscaped, station);
     }
-    desc_.Clear();
-    desc_.Put(" desc=\"computed from station ");
-    desc_.Put(stationEscaped_.View());
+    m_desc.Clear();
+    m_desc.Put(" desc=\"computed from station ");
+    m_desc.Put(m_stationEscaped.View());
     if (!desc.empty()) {
-        desc_.Put(": ");
-        desc_.Put(desc.substr(kDescStart.size(), desc.size() - kDescStart.size() - 1));
+        m_desc.Put(": ");
+        m_desc.Put(desc.substr(kDescStart.size(), desc.size() - kDescStart.size() - 1));
     }
-    desc_.Put('"');
-    return desc_.View();
+    m_desc.Put('"');
+    return m_desc.View();
 }
 
 void LandXmlWriter::AddPointName(TextBuilder& to, std::string_view attribute) const {
     to.Put(attribute);
-    to.Put(texts_.name.View());
-    if (severalFiles_) {
+    to.Put(m_texts.name.View());
+    if (m_severalFiles) {
         to.Put('@');
-        to.PutInt(files_);
+        to.PutInt(m_files);
     }
     to.Put('"');
 }
 
 void LandXmlWriter::AddRecordAttributes(TextBuilder& to, bool reference) {
     to.Put(" name=\"");
-    to.Put(texts_.name.View());
+    to.Put(m_texts.name.View());
     to.Put('"');
     if (reference)
         AddPointName(to, " pntRef=\"");
-    to.Put(texts_.code.View());
-    to.Put(texts_.desc.View());
+    to.Put(m_texts.code.View());
+    to.Put(m_texts.desc.View());
 }
 
 bool LandXmlWriter::Usable(const std::optional<double>& value, std::string_view name, int line) {
@@ -418,9 +418,9 @@ LandXmlWriter::GroupNames::GroupNames() {
 }
 
 bool LandXmlWriter::GroupNames::Has(std::string_view name, std::uint32_t hash) const {
-    for (std::size_t i = hash & (kSlots - 1); slots_[i] != 0; i = (i + 1) & (kSlots - 1)) {
-        const Entry& entry = entries_[slots_[i] - 1];
-        if (entry.hash == hash && names_.View().substr(entry.at, entry.size) == name)
+    for (std::size_t i = hash & (kSlots - 1); m_slots[i] != 0; i = (i + 1) & (kSlots - 1)) {
+        const Entry& entry = m_entries[m_slots[i] - 1];
+        if (entry.hash == hash && m_names.View().substr(entry.at, entry.size) == name)
             return true;
     }
     return false;
@@ -428,17 +428,17 @@ bool LandXmlWriter::GroupNames::Has(std::string_view name, std::uint32_t hash) c
 
 void LandXmlWriter::GroupNames::Add(std::string_view name, std::uint32_t hash) {
     std::size_t i = hash & (kSlots - 1);
-    while (slots_[i] != 0)
+    while (m_slots[i] != 0)
         i = (i + 1) & (kSlots - 1);
-    entries_.push_back({hash, std::uint32_t(names_.Size()), std::uint32_t(name.size())});
-    names_.Put(name);
-    slots_[i] = static_cast<unsigned char>(entries_.size());
+    m_entries.push_back({hash, std::uint32_t(m_names.Size()), std::uint32_t(name.size())});
+    m_names.Put(name);
+    m_slots[i] = static_cast<unsigned char>(m_entries.size());
 }
 
 void LandXmlWriter::GroupNames::Clear() {
-    std::memset(slots_, 0, sizeof slots_);
-    entries_.clear();
-    names_.Clear();
+    std::memset(m_slots, 0, sizeof m_slots);
+    m_entries.clear();
+    m_names.Clear();
 }
 
 } // namespace mv72::host::landxml

@@ -119,7 +119,7 @@ private:
         TextBuilder stamp;                        // ` timeStamp="..."`, or nothing
         std::optional<std::wstring_view> badDate; // a date that is no date, for its comments
     };
-    // A CgPoint's place; a computed one is written with `decimals_` places.
+    // A CgPoint's place; a computed one is written with `m_decimals` places.
     struct Place {
         const std::optional<double>&x, &y, &z;
         bool computed;
@@ -130,20 +130,20 @@ private:
         GroupNames();
         bool Has(std::string_view name, std::uint32_t hash) const;
         void Add(std::string_view name, std::uint32_t hash);
-        std::size_t Size() const { return entries_.size(); }
+        std::size_t Size() const { return m_entries.size(); }
         void Clear();
 
     private:
         struct Entry {
-            std::uint32_t hash, at, size; // `at` and `size` in names_
+            std::uint32_t hash, at, size; // `at` and `size` in m_names
         };
         static constexpr std::size_t kSlots = 128; // a power of two, twice a group's names
-        unsigned char slots_[kSlots];              // an entry's index + 1, or 0 for none
-        std::vector<Entry> entries_;
-        TextBuilder names_;
+        unsigned char m_slots[kSlots];             // an entry's index + 1, or 0 for none
+        std::vector<Entry> m_entries;
+        TextBuilder m_names;
     };
 
-    // The record's texts into texts_: the field book's, or a computed point's name alone.
+    // The record's texts into m_texts: the field book's, or a computed point's name alone.
     void MakeTexts(std::wstring_view name, const std::optional<std::wstring_view>& code,
                    const std::optional<std::wstring_view>& date,
                    const std::optional<std::wstring_view>& note);
@@ -173,27 +173,27 @@ private:
     bool AddDouble(TextBuilder& to, const char (&attribute)[N], const std::optional<double>& value,
                    int line);
 
-    std::ostream& out_;
-    // What is written gathers here and goes to `out_` in large pieces.
-    TextBuilder text_;
+    std::ostream& m_out;
+    // What is written gathers here and goes to `m_out` in large pieces.
+    TextBuilder m_text;
     // Reused for every element, so that writing one allocates nothing.
-    TextBuilder element_, attributes_, point_, desc_;
+    TextBuilder m_element, m_attributes, m_point, m_desc;
     // The station points were last computed from, and its name escaped.
-    std::string station_;
-    TextBuilder stationEscaped_;
+    std::string m_station;
+    TextBuilder m_stationEscaped;
     // The start of an observation of the current setup, up to its setupID.
-    TextBuilder setupReference_;
-    Texts texts_;
-    points::Scratch scratch_;
-    std::string path_; // of the file begun last
-    GroupNames group_;
-    bool inFile_ = false;
-    bool inSetup_ = false;
-    bool finished_ = false;
-    bool severalFiles_;
-    int decimals_;
-    int files_ = 0;
-    int setups_ = 0;
+    TextBuilder m_setupReference;
+    Texts m_texts;
+    points::Scratch m_scratch;
+    std::string m_path; // of the file begun last
+    GroupNames m_group;
+    bool m_inFile = false;
+    bool m_inSetup = false;
+    bool m_finished = false;
+    bool m_severalFiles;
+    int m_decimals;
+    int m_files = 0;
+    int m_setups = 0;
 };
 
 } // namespace mv72::host::landxml
