@@ -16,14 +16,16 @@
 // file keeps memory independent of the file's size), and at the file's end they are copied after
 // it.
 //
-// Texts are UTF-8; values are metres and decimal degrees. The field book's X is the northing,
-// Y the easting, Z the elevation.
+// The field book's texts come wide, as the plug-in delivers them, and each is escaped once for
+// every element that shows it; the survey's names (of stations) come as UTF-8. Values are metres
+// and decimal degrees. The field book's X is the northing, Y the easting, Z the elevation.
 #pragma once
 
 #include "kit/Text.h"
 #include "kit/TextBuilder.h"
 #include "points/Scratch.h"
 
+#include <cstdint>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -42,29 +44,37 @@ struct Stamp {
 // Texts are views into the caller's strings, valid for the call.
 struct StationData {
     int line = 0; // 1-based, for comments
-    std::string_view name;
+    std::wstring_view name;
     std::optional<double> instrumentHeight, x, y, z;
-    std::optional<std::string_view> azimuthPoint; // the pseudo-point the azimuth points to
+    std::optional<std::wstring_view> azimuthPoint; // the pseudo-point the azimuth points to
     std::optional<double> azimuth;
-    std::optional<std::string_view> code, date, note; // date as the field book gives it: yyyymmdd
+    std::optional<std::wstring_view> code, date, note; // date as the field book gives it: yyyymmdd
+};
+
+// Where a point computed from a station's observations lies, and that station's name.
+struct ComputedPlace {
+    std::string_view station;
+    double x = 0, y = 0;
+    std::optional<double> z;
 };
 
 struct ObservationData {
     int line = 0;
-    std::string_view name;
+    std::wstring_view name;
     std::optional<double> targetHeight, horizontalAngle;
     std::optional<double> verticalAngle; // a zenith angle
     std::optional<double> slopeDistance, horizontalDistance, heightDifference, x, y, z;
-    std::optional<std::string_view> code, date, note;
+    std::optional<std::wstring_view> code, date, note;
+    // The point computed from it: after its own point, a CgPoint of its name, code and date
+    // whose desc is "computed from station NAME" (and the note after a colon).
+    std::optional<ComputedPlace> computed;
 };
 
-// A point computed from a station's observation.
+// A computed point of a name of its own and no texts: a station a traverse placed.
 struct ComputedPointData {
     int line = 0;
-    std::string_view name, station;
-    double x = 0, y = 0;
-    std::optional<double> z;
-    std::optional<std::string_view> code, date, note;
+    std::string_view name;
+    ComputedPlace place;
 };
 
 class LandXmlWriter {
@@ -76,6 +86,8 @@ public:
                   bool severalFiles = false, int decimals = kDefaultDecimals);
     LandXmlWriter(const LandXmlWriter&) = delete;
     LandXmlWriter& operator=(const LandXmlWriter&) = delete;
+    // Hands on what was written, should the document end early.
+    ~LandXmlWriter();
 
     // The system of the points' coordinates, before the first file: its name (empty where
     // unknown), EPSG number, and how else to name it (a WKT) where it has no number.
@@ -86,8 +98,7 @@ public:
     void BeginFile(const std::string& path);
     void Station(const StationData& station);
     void Observation(const ObservationData& observation);
-    // A CgPoint of the current file with the desc "computed from station NAME" (and the note
-    // after a colon).
+    // A CgPoint of the current file with the desc "computed from station NAME".
     void ComputedPoint(const ComputedPointData& point);
     // A value a converter refused: a comment naming the line, the text and what it was for.
     void Refused(int line, const std::string& text, const std::string& what);
@@ -96,52 +107,93 @@ public:
     void Finish();
 
 private:
-    struct Point {
-        int line;
-        std::string_view name;
+    // The texts of the record at hand, each escaped once for the elements that show it.
+    struct Texts {
+        TextBuilder name; // escaped
+        // The name as UTF-8, by which a CgPoints group tells names apart: the escaped name
+        // where that is the UTF-8 as it is, else `utf8`.
+        std::string_view key;
+        std::string utf8;
+        TextBuilder code;                         // ` code="..."`, or nothing
+        TextBuilder desc;                         // ` desc="..."` (the note), or nothing
+        TextBuilder stamp;                        // ` timeStamp="..."`, or nothing
+        std::optional<std::wstring_view> badDate; // a date that is no date, for its comments
+    };
+    // A CgPoint's place; a computed one is written with `m_decimals` places.
+    struct Place {
         const std::optional<double>&x, &y, &z;
-        std::optional<std::string_view> code, date, note;
-        bool computed = false;
+        bool computed;
+    };
+    // The names of the current CgPoints group, found by their hashes.
+    class GroupNames {
+    public:
+        GroupNames();
+        bool Has(std::string_view name, std::uint32_t hash) const;
+        void Add(std::string_view name, std::uint32_t hash);
+        std::size_t Size() const { return m_entries.size(); }
+        void Clear();
+
+    private:
+        struct Entry {
+            std::uint32_t hash, at, size; // `at` and `size` in m_names
+        };
+        static constexpr std::size_t kSlots = 128; // a power of two, twice a group's names
+        unsigned char m_slots[kSlots];             // an entry's index + 1, or 0 for none
+        std::vector<Entry> m_entries;
+        TextBuilder m_names;
     };
 
+    // The record's texts into m_texts: the field book's, or a computed point's name alone.
+    void MakeTexts(std::wstring_view name, const std::optional<std::wstring_view>& code,
+                   const std::optional<std::wstring_view>& date,
+                   const std::optional<std::wstring_view>& note);
+    void MakeTexts(std::string_view name);
     void CloseSetup();
     void Comment(int line, const std::string& text);
-    // Writes the point to the scratch stream when it has a northing and an easting.
-    bool AddPoint(const Point& point);
-    // Whether the current CgPoints group has a point of that name.
-    bool InGroup(std::string_view name, std::size_t hash) const;
-    // ` attribute="NAME"`, NAME being the name of the point's CgPoint in this document.
-    void AddPointName(TextBuilder& to, std::string_view attribute, std::string_view name) const;
-    // Attributes name (the CgPoint's own for `cgPoint`, else the field book's), pntRef (a
-    // reference to its CgPoint), code, desc and timeStamp of a point element; `comment`
-    // reports a date that is no date.
-    void AddPointAttributes(TextBuilder& to, const Point& point, bool cgPoint, bool reference,
-                            bool comment);
+    // The comment on the record's date, where that is no date.
+    void DateComment(int line);
+    // Sends what was written on once there is much of it; WriteOut sends it all.
+    void Spill();
+    void WriteOut();
+    // Writes the record's point to the scratch stream when it has a northing and an easting;
+    // `desc` is its desc attribute (` desc="..."`), or nothing.
+    bool AddPoint(int line, const Place& place, std::string_view desc);
+    // The desc attribute of a point computed from `station`, with the record's note.
+    std::string_view ComputedDesc(std::string_view station);
+    // ` attribute="NAME"`, NAME being the name of the record's CgPoint in this document.
+    void AddPointName(TextBuilder& to, std::string_view attribute) const;
+    // Name (the field book's), pntRef (a reference to its CgPoint where `reference`), code
+    // and desc of the record's element.
+    void AddRecordAttributes(TextBuilder& to, bool reference);
     // Whether there is a value that can be written; a comment says why one that is not finite
     // is left out.
     bool Usable(const std::optional<double>& value, std::string_view name, int line);
-    // ` name="value"` for a usable value; false for none.
-    bool AddDouble(TextBuilder& to, std::string_view name, const std::optional<double>& value,
+    // `attribute` (` name="`) and the value and its quote, for a usable value; false for none.
+    template <std::size_t N>
+    bool AddDouble(TextBuilder& to, const char (&attribute)[N], const std::optional<double>& value,
                    int line);
-    void AddTimeStamp(TextBuilder& to, const std::optional<std::string_view>& date, int line,
-                      bool comment);
 
-    std::ostream& out_;
+    std::ostream& m_out;
+    // What is written gathers here and goes to `m_out` in large pieces.
+    TextBuilder m_text;
     // Reused for every element, so that writing one allocates nothing.
-    TextBuilder element_, attributes_, point_;
-    std::string computedDesc_;
-    points::Scratch scratch_;
-    std::string path_; // of the file begun last
-    // The names in the current CgPoints group, and their hashes, compared first.
-    std::vector<std::string> groupNames_;
-    std::vector<std::size_t> groupHashes_;
-    bool inFile_ = false;
-    bool inSetup_ = false;
-    bool finished_ = false;
-    bool severalFiles_;
-    int decimals_;
-    int files_ = 0;
-    int setups_ = 0;
+    TextBuilder m_element, m_attributes, m_point, m_desc;
+    // The station points were last computed from, and its name escaped.
+    std::string m_station;
+    TextBuilder m_stationEscaped;
+    // The start of an observation of the current setup, up to its setupID.
+    TextBuilder m_setupReference;
+    Texts m_texts;
+    points::Scratch m_scratch;
+    std::string m_path; // of the file begun last
+    GroupNames m_group;
+    bool m_inFile = false;
+    bool m_inSetup = false;
+    bool m_finished = false;
+    bool m_severalFiles;
+    int m_decimals;
+    int m_files = 0;
+    int m_setups = 0;
 };
 
 } // namespace mv72::host::landxml

@@ -14,6 +14,10 @@ namespace mv72::host::markup {
 // malformed UTF-8 (each byte of it) become U+FFFD.
 std::string Escaped(std::string_view utf8);
 void PutEscaped(TextBuilder& out, std::string_view utf8);
+// Wide text (as the plug-in delivers it) escaped as its UTF-8 (Utf8) would be, in one pass
+// without the UTF-8 in between; true when the escaped text is that UTF-8 as it is (nothing
+// escaped or replaced).
+bool PutEscaped(TextBuilder& out, std::wstring_view text);
 
 // For the inside of a comment, which knows no references: forbidden characters and malformed
 // UTF-8 become U+FFFD, and a space separates hyphens that would otherwise end the comment.

@@ -24,32 +24,11 @@ std::optional<double> Value(const Entry& entry, Field field) {
     return slot.present ? std::optional<double>(slot.value) : std::nullopt;
 }
 
-// An entry's texts as UTF-8, in buffers kept from one entry to the next.
-class EntryTexts {
-public:
-    std::string_view Name(const Entry& entry) { return Put(m_name, entry.name.View()); }
-    std::optional<std::string_view> Of(const Entry& entry, Field field) {
-        const Slot& slot = entry[field];
-        std::optional<std::string_view>& made = m_made[std::size_t(field)];
-        made.reset();
-        if (slot.present)
-            made = Put(m_texts[std::size_t(field)], slot.text.View());
-        return made;
-    }
-    // What the last call of Of made for that field.
-    std::optional<std::string_view> Made(Field field) const { return m_made[std::size_t(field)]; }
-
-private:
-    static std::string_view Put(std::string& to, std::wstring_view text) {
-        to.clear();
-        AppendUtf8(to, text);
-        return to;
-    }
-
-    std::string m_name;
-    std::string m_texts[kFieldCount];
-    std::optional<std::string_view> m_made[kFieldCount];
-};
+// An entry's text, as the plug-in delivered it.
+std::optional<std::wstring_view> Text(const Entry& entry, Field field) {
+    const Slot& slot = entry[field];
+    return slot.present ? std::optional<std::wstring_view>(slot.text.View()) : std::nullopt;
+}
 
 class LandXmlReport final : public SurveyWriter {
 public:
@@ -73,15 +52,9 @@ public:
         if (point.carried) // a station a traverse placed: a computed point of its own
             m_writer.ComputedPoint({point.line,
                                     point.name,
-                                    point.station,
-                                    point.place.x,
-                                    point.place.y,
-                                    point.place.z,
-                                    {},
-                                    {},
-                                    {}});
-        else if (point.kind == points::Kind::Computed)
-            m_hasComputed = true, m_computed = point;
+                                    {point.station, point.place.x, point.place.y, point.place.z}});
+        else if (point.kind == points::Kind::Computed) // written with its observation
+            m_hasComputed = true, m_station = point.station, m_computed = point.place;
         else
             m_hasOwn = true, m_own = point.transformed ? std::optional(point.place) : std::nullopt;
     }
@@ -100,27 +73,25 @@ public:
                 return field == Field::X ? m_own->x : m_own->y;
             return Value(entry, field);
         };
-        if (entry.kind == EntryKind::Station)
-            m_writer.Station({entry.line, m_texts.Name(entry),
-                              Value(entry, Field::InstrumentHeight), place(Field::X),
-                              place(Field::Y), place(Field::Z),
-                              m_texts.Of(entry, Field::AzimuthPoint), Value(entry, Field::Azimuth),
-                              m_texts.Of(entry, Field::Code), m_texts.Of(entry, Field::Date),
-                              m_texts.Of(entry, Field::Note)});
-        else if (entry.kind == EntryKind::Observation)
-            m_writer.Observation(
-                {entry.line, m_texts.Name(entry), Value(entry, Field::TargetHeight),
-                 Value(entry, Field::HorizontalAngle), ZenithAngle(entry),
-                 Value(entry, Field::SlopeDistance), Value(entry, Field::HorizontalDistance),
-                 Value(entry, Field::HeightDifference), place(Field::X), place(Field::Y),
-                 place(Field::Z), m_texts.Of(entry, Field::Code), m_texts.Of(entry, Field::Date),
-                 m_texts.Of(entry, Field::Note)});
-        // A computed point carries its observation's texts, made above.
-        if (computed)
-            m_writer.ComputedPoint({m_computed.line, m_computed.name, m_computed.station,
-                                    m_computed.place.x, m_computed.place.y, m_computed.place.z,
-                                    m_texts.Made(Field::Code), m_texts.Made(Field::Date),
-                                    m_texts.Made(Field::Note)});
+        if (entry.kind == EntryKind::Station) {
+            m_writer.Station({entry.line, entry.name.View(), Value(entry, Field::InstrumentHeight),
+                              place(Field::X), place(Field::Y), place(Field::Z),
+                              Text(entry, Field::AzimuthPoint), Value(entry, Field::Azimuth),
+                              Text(entry, Field::Code), Text(entry, Field::Date),
+                              Text(entry, Field::Note)});
+        } else if (entry.kind == EntryKind::Observation) {
+            // Only an observation gives a computed point, which carries its name and texts.
+            std::optional<landxml::ComputedPlace> from;
+            if (computed)
+                from = landxml::ComputedPlace{m_station, m_computed.x, m_computed.y, m_computed.z};
+            m_writer.Observation({entry.line, entry.name.View(), Value(entry, Field::TargetHeight),
+                                  Value(entry, Field::HorizontalAngle), ZenithAngle(entry),
+                                  Value(entry, Field::SlopeDistance),
+                                  Value(entry, Field::HorizontalDistance),
+                                  Value(entry, Field::HeightDifference), place(Field::X),
+                                  place(Field::Y), place(Field::Z), Text(entry, Field::Code),
+                                  Text(entry, Field::Date), Text(entry, Field::Note), from});
+        }
     }
 
     void EndFile(const FileSummary&) override { m_writer.EndFile(); }
@@ -139,10 +110,11 @@ private:
     DocumentStream m_stream;
     ScratchFile m_scratch;
     landxml::LandXmlWriter m_writer;
-    EntryTexts m_texts;
     bool m_hasOwn = false, m_hasComputed = false; // the points the stage gave the entry
     std::optional<points::Position> m_own;        // the entry's own place, transformed
-    points::Point m_computed; // the entry's computed point; its buffers kept for the next
+    // The entry's computed point: its place and station (its buffer kept for the next).
+    points::Position m_computed;
+    std::string m_station;
     survey::VerticalAngles m_vertical;
 };
 
