@@ -1,5 +1,6 @@
 #include "settings/SettingsFile.h"
 
+#include "failure/Failure.h"
 #include "settings/PluginSettings.h"
 
 #include "system/FileAccess.h"
@@ -153,24 +154,21 @@ void SettingsFile::Read(std::vector<std::string>& problems) {
     m_places = std::move(places);
 }
 
-bool SettingsFile::CanSave(std::string& error) const {
+void SettingsFile::CheckSavable() const {
     const std::string name = "settings file " + m_path.u8string();
     if (!m_fault.empty())
-        error = name + m_fault + "; the file is left as it was, since it could not be read whole";
-    else if (!m_lock)
-        error = "cannot write " + name + ": " +
-                (m_lockError.empty() ? "it was not loaded for editing" : m_lockError);
+        throw Failure(name + m_fault +
+                      "; the file is left as it was, since it could not be read whole");
+    if (!m_lock)
+        throw Failure("cannot write " + name + ": " +
+                      (m_lockError.empty() ? "it was not loaded for editing" : m_lockError));
     // Replacing the file would succeed in a writable folder, and lose the protection.
-    else if (system::IsWriteProtected(m_path))
-        error = "cannot write " + name + ": it is read-only";
-    else
-        return true;
-    return false;
+    if (system::IsWriteProtected(m_path))
+        throw Failure("cannot write " + name + ": it is read-only");
 }
 
-bool SettingsFile::Save(const std::string& key, std::string& error) {
-    if (!CanSave(error))
-        return false;
+void SettingsFile::Save(const std::string& key) {
+    CheckSavable();
     std::string text = m_text;
     Place place;
     if (const auto value = m_values.find(key); value != m_values.end()) {
@@ -193,10 +191,8 @@ bool SettingsFile::Save(const std::string& key, std::string& error) {
     }
     system::RemoveLeftovers(m_path);
     std::string reason;
-    if (!system::ReplaceContents(m_path, text, reason)) {
-        error = "cannot write settings file " + m_path.u8string() + ": " + reason;
-        return false;
-    }
+    if (!system::ReplaceContents(m_path, text, reason))
+        throw Failure("cannot write settings file " + m_path.u8string() + ": " + reason);
     // The file as it is now, for a further save.
     if (const auto value = m_values.find(key); value != m_values.end()) {
         const std::size_t length = value->second.size();
@@ -206,7 +202,6 @@ bool SettingsFile::Save(const std::string& key, std::string& error) {
         m_places[key] = Place{place.offset, length};
     }
     m_text = std::move(text);
-    return true;
 }
 
 BSTR SettingsFile::ReadString(const wchar_t* key, const wchar_t* defaultValue) {
