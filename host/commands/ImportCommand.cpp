@@ -271,9 +271,11 @@ int FinishOutputFile(system::StreamedReplacement& file, system::FilePtr written,
         std::cerr << "mv72-host: " << name << " left as it was, since the run failed\n";
         return status;
     }
-    std::string error;
-    if (!file.Commit(std::move(written), error))
-        throw Failure("error: " + error);
+    try {
+        file.Commit(std::move(written));
+    } catch (const Failure& failure) {
+        throw failure.After("error: ");
+    }
     return status;
 }
 
@@ -308,10 +310,8 @@ int Import(const Options& options, Output& err, ProgressBar& progress) {
     std::optional<system::StreamedReplacement> outputFile;
     system::FilePtr outputStream;
     if (!options.output.empty()) {
-        std::string error;
-        outputFile.emplace(std::filesystem::u8path(options.output), error);
-        if (!(outputStream = outputFile->TakeFile()))
-            throw Failure(error);
+        outputFile.emplace(std::filesystem::u8path(options.output));
+        outputStream = outputFile->TakeFile();
     }
     // The report's Output holds its file, and gives it back to be committed once done.
     Output out = outputStream ? Output(std::move(outputStream)) : Output(stdout);

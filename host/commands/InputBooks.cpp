@@ -103,10 +103,13 @@ void InputBooks::PrepareOne(std::wstring& path, std::ostream& err) {
         return;
     }
 
-    auto copy = std::make_unique<system::TemporaryFile>(
-        "mv72-book", system::TemporaryFile::Reach::ByName, error);
-    if (!copy->File())
-        throw Failure("cannot convert " + Utf8(shown) + ": " + error);
+    std::unique_ptr<system::TemporaryFile> copy;
+    try {
+        copy = std::make_unique<system::TemporaryFile>("mv72-book",
+                                                       system::TemporaryFile::Reach::ByName);
+    } catch (const Failure& failure) {
+        throw failure.After("cannot convert " + Utf8(shown) + ": ");
+    }
     Cp866Conversion conversion(m_encoding);
     std::string converted;
     bool written = true;

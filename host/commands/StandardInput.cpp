@@ -16,11 +16,8 @@ constexpr std::size_t kChunk = std::size_t(1) << 16;
 
 StandardInputCopy::StandardInputCopy() {
     system::ReadStandardInputAsBytes();
-    std::string error;
-    m_file.emplace("mv72-stdin", system::TemporaryFile::Reach::ByName, error);
+    m_file.emplace("mv72-stdin", system::TemporaryFile::Reach::ByName);
     std::FILE* const file = m_file->File();
-    if (!file)
-        throw Failure(error);
     std::vector<char> chunk(kChunk);
     std::size_t read;
     while ((read = std::fread(chunk.data(), 1, chunk.size(), stdin)) != 0) {

@@ -50,9 +50,10 @@ struct Transformation::Impl {};
 Transformation::Transformation(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
 Transformation::~Transformation() = default;
 
-std::unique_ptr<Transformation> Transformation::Between(
-    const CoordinateSystem&, const CoordinateSystem&,
-    bool) throw Failure("this build has no PROJ, and transforms no coordinates");
+std::unique_ptr<Transformation> Transformation::Between(const CoordinateSystem&,
+                                                        const CoordinateSystem&, bool) {
+    throw Failure("this build has no PROJ, and transforms no coordinates");
+}
 
 const std::string& Transformation::Description() const {
     static const std::string none;

@@ -74,10 +74,13 @@ SettingsFile SettingsFile::Load(const std::filesystem::path& path,
     // replaced (Windows); a reader that cannot take it reads all the same. A reader creates no
     // file: without a lock file no editor is at work, and an editor that begins now waits for
     // the read to end when it replaces the file.
-    std::string ignored;
     std::optional<system::FileLock> lock;
-    if (std::filesystem::exists(LockPath(path), error))
-        lock.emplace(LockPath(path), system::FileLock::Mode::Shared, ignored);
+    try {
+        if (std::filesystem::exists(LockPath(path), error))
+            lock.emplace(LockPath(path), system::FileLock::Mode::Shared);
+    } catch (const Failure&) {
+        // read all the same
+    }
     file.Read(problems);
     if (!file.m_fault.empty())
         problems.push_back("settings file " + path.u8string() + file.m_fault +
@@ -92,9 +95,12 @@ SettingsFile SettingsFile::LoadForEdit(const std::filesystem::path& path,
     std::error_code ignored;
     if (path.has_parent_path())
         std::filesystem::create_directories(path.parent_path(), ignored);
-    system::FileLock lock(LockPath(path), system::FileLock::Mode::Exclusive, file.m_lockError);
-    if (lock.Held())
-        file.m_lock.emplace(std::move(lock));
+    // Without the lock the file is read all the same; only Save refuses, saying why.
+    try {
+        file.m_lock.emplace(LockPath(path), system::FileLock::Mode::Exclusive);
+    } catch (const Failure& failure) {
+        file.m_lockError = failure.what();
+    }
     if (std::filesystem::exists(path, ignored))
         file.Read(problems);
     return file;
@@ -190,9 +196,11 @@ void SettingsFile::Save(const std::string& key) {
         text.replace(place.offset, place.length, value->second);
     }
     system::RemoveLeftovers(m_path);
-    std::string reason;
-    if (!system::ReplaceContents(m_path, text, reason))
-        throw Failure("cannot write settings file " + m_path.u8string() + ": " + reason);
+    try {
+        system::ReplaceContents(m_path, text);
+    } catch (const Failure& failure) {
+        throw failure.After("cannot write settings file " + m_path.u8string() + ": ");
+    }
     // The file as it is now, for a further save.
     if (const auto value = m_values.find(key); value != m_values.end()) {
         const std::size_t length = value->second.size();
