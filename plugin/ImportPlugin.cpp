@@ -26,7 +26,7 @@ BSTR CImportPluginImpl::GetName() {
     return ::SysAllocString(L"MV72");
 }
 
-#if defined(_WIN32) && !defined(_MSC_VER)
+#if PLUGIN_GETID_THROUGH_RESULT
 GUID* CImportPluginImpl::GetId(GUID* result) {
     *result = kPluginId;
     return result;

@@ -10,7 +10,7 @@ public:
     // IPlugin
     void* GetInterface(int type) override;
     BSTR GetName() override;
-#if defined(_WIN32) && !defined(_MSC_VER)
+#if PLUGIN_GETID_THROUGH_RESULT
     using Plugin::IPlugin::GetId;
     GUID* GetId(GUID* result) override;
 #else

@@ -3,6 +3,7 @@
 #include "settings/SettingsFile.h"
 
 #include "Host.h"
+#include "failure/Failure.h"
 #include "kit/Text.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,20 @@ namespace {
 
 using namespace std::string_literals;
 using Values = std::map<std::string, std::string>;
+
+// What the call's Failure says; empty when it throws none.
+template <class Call> std::string Refusal(Call&& call) {
+    try {
+        call();
+        return {};
+    } catch (const Failure& failure) {
+        return failure.what();
+    }
+}
+
+std::string SaveRefusal(SettingsFile& file, const std::string& key) {
+    return Refusal([&] { file.Save(key); });
+}
 
 std::set<std::string> FilesIn(const std::filesystem::path& folder) {
     std::set<std::string> names;
@@ -158,15 +173,12 @@ TEST_P(Editing, OnlyTheEditedValueChanges) {
     SettingsFile file = SettingsFile::LoadForEdit(path, problems);
     file.WriteInt(L"CodeStartPos", std::wstring_view(c.key) == L"CodeStartPos" ? c.value : 22);
     file.WriteInt(L"vAnglvDist", std::wstring_view(c.key) == L"vAnglvDist" ? c.value : 0);
-    std::string error;
-    const bool saved = file.Save(Utf8(c.key), error);
-    EXPECT_EQ(saved, c.refusal.empty()) << error;
+    const std::string error = SaveRefusal(file, Utf8(c.key));
+    EXPECT_EQ(error.empty(), c.refusal.empty()) << error;
     EXPECT_EQ(test::Contents(path), c.after);
     if (!c.refusal.empty()) {
         EXPECT_EQ(error, "settings file " + path.u8string() + ", " + c.refusal);
-        std::string again;
-        EXPECT_FALSE(file.CanSave(again));
-        EXPECT_EQ(again, error);
+        EXPECT_EQ(Refusal([&] { file.CheckSavable(); }), error);
     }
 }
 
@@ -227,11 +239,10 @@ TEST(SettingsFile, SaveKeepsEveryValueAndTheLoadReadsThem) {
         SettingsFile file = SettingsFile::LoadForEdit(path, problems);
         file.WriteInt(L"CodeStartPos", 7);
         file.WriteInt(L"vAnglvDist", 1);
-        std::string error;
-        ASSERT_TRUE(file.Save("vAnglvDist", error)) << error;
-        ASSERT_TRUE(file.Save("CodeStartPos", error)) << error;
+        ASSERT_EQ(SaveRefusal(file, "vAnglvDist"), "");
+        ASSERT_EQ(SaveRefusal(file, "CodeStartPos"), "");
         file.WriteInt(L"vAnglvDist", 0);
-        ASSERT_TRUE(file.Save("vAnglvDist", error)) << error;
+        ASSERT_EQ(SaveRefusal(file, "vAnglvDist"), "");
     }
     EXPECT_EQ(test::Contents(path), "# MV72 plug-in settings\nvAnglvDist=0\nCodeStartPos=7\n");
     const SettingsFile read = SettingsFile::Load(path, problems);
@@ -269,12 +280,10 @@ TEST(SettingsFile, AReadOnlyFileIsNotReplaced) {
     std::vector<std::string> problems;
     SettingsFile file = SettingsFile::LoadForEdit(path, problems);
     file.WriteInt(L"CodeStartPos", 6);
-    std::string error;
-    const bool saved = file.Save("CodeStartPos", error);
+    const std::string error = SaveRefusal(file, "CodeStartPos");
     const fs::perms after = fs::status(path).permissions();
     fs::permissions(path, fs::perms::owner_write, fs::perm_options::add); // to be removed
 
-    EXPECT_FALSE(saved);
     EXPECT_EQ(error, "cannot write settings file " + path.u8string() + ": it is read-only");
     EXPECT_EQ(test::Contents(path), "CodeStartPos=5\n");
     EXPECT_EQ(after & fs::perms::all, readOnly);
@@ -287,8 +296,7 @@ TEST(SettingsFile, OnlyAFileLoadedForEditIsSaved) {
     std::vector<std::string> problems;
     SettingsFile file = SettingsFile::Load(path, problems);
     file.WriteInt(L"CodeStartPos", 6);
-    std::string error;
-    EXPECT_FALSE(file.Save("CodeStartPos", error));
+    const std::string error = SaveRefusal(file, "CodeStartPos");
     EXPECT_NE(error.find("not loaded for editing"), std::string::npos) << error;
     EXPECT_EQ(test::Contents(path), "CodeStartPos=5\n");
 }
@@ -310,8 +318,7 @@ TEST(SettingsFile, AFailedReplacementLeavesNoFileBehind) {
         if (!folderWhenRead)
             makeFolder();
         file.WriteInt(L"CodeStartPos", 6);
-        std::string error;
-        EXPECT_FALSE(file.Save("CodeStartPos", error));
+        const std::string error = SaveRefusal(file, "CodeStartPos");
         EXPECT_EQ(error.find(folderWhenRead
                                  ? "settings file " + path.u8string() + ": it cannot be read; "
                                  : "cannot write settings file " + path.u8string() + ": "),
@@ -329,8 +336,7 @@ TEST(SettingsFile, ASaveRemovesWhatAKilledSaveLeft) {
     dir.Write("settings.ini.notes", "not ours");
     std::vector<std::string> problems;
     SettingsFile file = SettingsFile::LoadForEdit(path, problems);
-    std::string error;
-    ASSERT_TRUE(file.Save("CodeStartPos", error)) << error;
+    ASSERT_EQ(SaveRefusal(file, "CodeStartPos"), "");
     EXPECT_EQ(FilesIn(dir.Path()),
               (std::set<std::string>{"settings.ini", "settings.ini.lock", "settings.ini.notes"}));
 }
@@ -350,12 +356,10 @@ TEST(SettingsFile, AFailedWriteKeepsTheOldFileAndLeavesNoFileBehind) {
     rlimit none = saved;
     none.rlim_cur = 0;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &none), 0);
-    std::string error;
-    const bool saved_ok = file.Save("CodeStartPos", error);
+    const std::string error = SaveRefusal(file, "CodeStartPos");
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, savedSignal);
 
-    EXPECT_FALSE(saved_ok);
     EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
     EXPECT_EQ(test::Contents(path), "CodeStartPos=5\n");
     EXPECT_EQ(FilesIn(dir.Path()), (std::set<std::string>{"settings.ini", "settings.ini.lock"}));
@@ -376,8 +380,7 @@ TEST(SettingsFile, EditsAtOnceLoseNothingAndReadersSeeWholeFiles) {
             std::vector<std::string> problems;
             SettingsFile file = SettingsFile::LoadForEdit(path, problems);
             file.WriteInt(L"CodeStartPos", file.ReadInt(L"CodeStartPos", -1000) + 1);
-            std::string error;
-            if (!problems.empty() || !file.Save("CodeStartPos", error))
+            if (!problems.empty() || !SaveRefusal(file, "CodeStartPos").empty())
                 ++failedSaves;
         }
         --editing;

@@ -1,6 +1,7 @@
 // mv72-host's commands, run with the options the command line gave.
 #pragma once
 
+#include "failure/Failure.h"
 #include "kit/CodePages.h"
 
 #include <optional>
@@ -8,9 +9,6 @@
 #include <vector>
 
 namespace mv72::host {
-
-// kPartial: the report is written, but files that could not be imported are missing from it.
-enum ExitCode { kOk = 0, kFailed = 1, kUsage = 2, kNoPlugin = 3, kPartial = 4 };
 
 struct Options {
     std::string plugin;
@@ -49,6 +47,7 @@ struct Options {
     std::string setValue;
 };
 
+// Each returns the exit status; a Failure ends it on standard error (commands/Session.h).
 int RunImport(const Options& options);
 int RunSettings(const Options& options, bool set);
 int RunInfo(const Options& options);

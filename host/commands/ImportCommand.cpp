@@ -44,9 +44,8 @@ public:
     }
 };
 
-// The delimited formats' style, or a usage message.
-std::optional<CsvStyle> DelimitedStyle(const Options& options, const Format& format,
-                                       std::string& problem) {
+// The delimited formats' style; a usage Failure where the options do not fit the format.
+CsvStyle DelimitedStyle(const Options& options, const Format& format) {
     CsvStyle style;
     if (!options.delimiter.empty())
         style.delimiter = options.delimiter == "tab"         ? '\t'
@@ -57,13 +56,13 @@ std::optional<CsvStyle> DelimitedStyle(const Options& options, const Format& for
     style.showControls = options.output.empty() && system::IsTerminal(stdout);
     if (!format.Takes(Format::Delimited) &&
         (!options.delimiter.empty() || style.decimalComma || style.byteOrderMark))
-        problem = "--delimiter, --decimal-comma and --bom apply to --format " +
-                  FormatNames(Format::Delimited);
-    else if (style.decimalComma && style.delimiter == ',')
-        problem = "--decimal-comma needs a delimiter other than ',' (--delimiter ';' or tab)";
-    else
-        return style;
-    return std::nullopt;
+        throw Failure("--delimiter, --decimal-comma and --bom apply to --format " +
+                          FormatNames(Format::Delimited),
+                      kUsage);
+    if (style.decimalComma && style.delimiter == ',')
+        throw Failure("--decimal-comma needs a delimiter other than ',' (--delimiter ';' or tab)",
+                      kUsage);
+    return style;
 }
 
 // The format's report and, on standard error, what it leaves out.
@@ -77,9 +76,9 @@ std::vector<std::unique_ptr<ReportWriter>> NewReports(const Format& format,
     return reports;
 }
 
-// "H" or "H,V", metres above 0, into the horizontal and vertical tolerances; false for anything
-// else.
-bool ReadTolerance(const std::string& text, survey::Tolerances& tolerances) {
+// "H" or "H,V", metres above 0, into the horizontal and vertical tolerances; a usage Failure for
+// anything else.
+void ReadTolerance(const std::string& text, survey::Tolerances& tolerances) {
     const auto number = [](std::string_view part, double& to) {
         const std::string copy(part);
         char* end = nullptr;
@@ -88,93 +87,82 @@ bool ReadTolerance(const std::string& text, survey::Tolerances& tolerances) {
     };
     const std::size_t comma = text.find(',');
     double horizontal = 0, vertical = 0;
-    if (!number(std::string_view(text).substr(0, comma), horizontal))
-        return false;
-    vertical = horizontal;
-    if (comma != std::string::npos && !number(std::string_view(text).substr(comma + 1), vertical))
-        return false;
+    if (!number(std::string_view(text).substr(0, comma), horizontal) ||
+        (comma != std::string::npos && !number(std::string_view(text).substr(comma + 1), vertical)))
+        throw Failure("--tolerance takes H or H,V in metres, above 0, such as 0.05 or 0.03,0.05",
+                      kUsage);
     tolerances.horizontal = horizontal;
-    tolerances.vertical = vertical;
-    return true;
+    tolerances.vertical = comma == std::string::npos ? horizontal : vertical;
+}
+
+// What `make` returns; what it cannot make is the command line's fault, said after `option`.
+template <class Make> auto ForOption(const std::string& option, Make&& make) {
+    try {
+        return make();
+    } catch (const Failure& failure) {
+        throw failure.After(option + ": ").WithStatus(kUsage);
+    }
 }
 
 // --crs, --to-crs and --allow-ballpark: the book's system, the one the points are written in and
-// the transformation, each named on standard error; false with a usage message in `problem`.
-bool ReadCoordinateSystems(const Options& options, const Format& format, PointOptions& points,
-                           std::string& problem) {
+// the transformation, each named on standard error; a usage Failure where they cannot be had.
+void ReadCoordinateSystems(const Options& options, const Format& format, PointOptions& points) {
     const bool wgs84 = format.Takes(Format::Wgs84);
-    if (options.allowBallpark && !format.Takes(Format::ToCrs) && !wgs84) {
-        problem =
-            "--allow-ballpark applies to --format " + FormatNames(Format::ToCrs | Format::Wgs84);
-        return false;
-    }
-    if (!crs::Available() && (wgs84 || !options.toCrs.empty())) {
-        problem = (wgs84 ? "--format " + std::string(format.name) : std::string("--to-crs")) +
-                  " needs PROJ, which this build has not";
-        return false;
-    }
-    const auto read = [&problem](const char* option, const std::string& definition) {
-        std::string why;
-        std::shared_ptr<const crs::CoordinateSystem> system =
-            crs::CoordinateSystem::Read(definition, why);
-        if (!system)
-            problem = std::string(option) + ": " + why;
-        return system;
+    if (options.allowBallpark && !format.Takes(Format::ToCrs) && !wgs84)
+        throw Failure("--allow-ballpark applies to --format " +
+                          FormatNames(Format::ToCrs | Format::Wgs84),
+                      kUsage);
+    if (!crs::Available() && (wgs84 || !options.toCrs.empty()))
+        throw Failure((wgs84 ? "--format " + std::string(format.name) : std::string("--to-crs")) +
+                          " needs PROJ, which this build has not",
+                      kUsage);
+    const auto read = [](const char* option, const std::string& definition) {
+        return ForOption(option, [&] { return crs::CoordinateSystem::Read(definition); });
     };
     if (!options.crs.empty()) {
-        if (!(points.crs = read("--crs", options.crs)))
-            return false;
-        if (points.crs->Geographic()) {
-            problem = "--crs: \"" + points.crs->Name() +
-                      "\" is geographic (latitude and longitude), while the book's X and Y are "
-                      "metres: name a projected or local system";
-            return false;
-        }
+        points.crs = read("--crs", options.crs);
+        if (points.crs->Geographic())
+            throw Failure("--crs: \"" + points.crs->Name() +
+                              "\" is geographic (latitude and longitude), while the book's X and "
+                              "Y are metres: name a projected or local system",
+                          kUsage);
     }
-    if (wgs84 && !points.crs) {
-        problem = "--format " + std::string(format.name) +
-                  " needs --crs, the system of the book's coordinates, to place them on WGS 84";
-        return false;
-    }
+    if (wgs84 && !points.crs)
+        throw Failure("--format " + std::string(format.name) +
+                          " needs --crs, the system of the book's coordinates, to place them on "
+                          "WGS 84",
+                      kUsage);
     if (!options.toCrs.empty()) {
-        if (!points.crs) {
-            problem = "--to-crs needs --crs, the system of the book's coordinates";
-            return false;
-        }
-        if (!(points.placed = read("--to-crs", options.toCrs)))
-            return false;
-        if (points.placed->Geographic() && !format.Takes(Format::Geographic)) {
-            problem = "--format " + std::string(format.name) + " needs a projected --to-crs; \"" +
-                      points.placed->Name() + "\" is geographic, which --format " +
-                      FormatNames(Format::Geographic | Format::Wgs84) + " take";
-            return false;
-        }
-    } else if (wgs84 && !(points.placed = read("--format kml", "EPSG:4326"))) {
-        return false;
+        if (!points.crs)
+            throw Failure("--to-crs needs --crs, the system of the book's coordinates", kUsage);
+        points.placed = read("--to-crs", options.toCrs);
+        if (points.placed->Geographic() && !format.Takes(Format::Geographic))
+            throw Failure("--format " + std::string(format.name) +
+                              " needs a projected --to-crs; \"" + points.placed->Name() +
+                              "\" is geographic, which --format " +
+                              FormatNames(Format::Geographic | Format::Wgs84) + " take",
+                          kUsage);
+    } else if (wgs84) {
+        points.placed = read("--format kml", "EPSG:4326");
     }
-    if (points.placed) {
-        std::string why;
-        points.transformation =
-            crs::Transformation::Between(*points.crs, *points.placed, options.allowBallpark, why);
-        if (!points.transformation) {
-            problem = (wgs84 ? "--format " + std::string(format.name) : std::string("--to-crs")) +
-                      ": " + why;
-            return false;
-        }
-    }
+    if (points.placed)
+        points.transformation = ForOption(
+            wgs84 ? "--format " + std::string(format.name) : std::string("--to-crs"), [&] {
+                return crs::Transformation::Between(*points.crs, *points.placed,
+                                                    options.allowBallpark);
+            });
     if (points.crs && !points.crs->Name().empty())
         std::cerr << "mv72-host: note: --crs is \"" << points.crs->Name() << "\"\n";
     if (!options.toCrs.empty() && !points.placed->Name().empty())
         std::cerr << "mv72-host: note: --to-crs is \"" << points.placed->Name() << "\"\n";
-    return true;
 }
 
-// The options of the formats of points, or a usage message in `problem`.
-bool ReadPointOptions(const Options& options, const Format& format, PointOptions& points,
-                      std::string& problem) {
+// The options of the formats of points; a usage Failure where they do not fit the format.
+PointOptions ReadPointOptions(const Options& options, const Format& format) {
     const auto only = [&](bool given, Format::Flags flag, const char* option) {
-        if (given && !format.Takes(flag) && problem.empty())
-            problem = std::string(option) + " applies to --format " + FormatNames(flag);
+        if (given && !format.Takes(flag))
+            throw Failure(std::string(option) + " applies to --format " + FormatNames(flag),
+                          kUsage);
     };
     only(!options.vertical.empty(), Format::Survey, "--vertical");
     only(!options.tolerance.empty(), Format::Survey, "--tolerance");
@@ -184,44 +172,43 @@ bool ReadPointOptions(const Options& options, const Format& format, PointOptions
     only(!options.crs.empty(), Format::Crs, "--crs");
     only(!options.toCrs.empty(), Format::ToCrs, "--to-crs");
     only(options.precision.has_value(), Format::Precision, "--precision");
-    if (!problem.empty())
-        return false;
+    PointOptions points;
     points.vertical = options.vertical == "elevation" ? survey::VerticalAngles::Elevation
                                                       : survey::VerticalAngles::Zenith;
     points.sightLines = options.sightLines;
     points.decimals = options.precision.value_or(kDefaultDecimals);
-    if (!options.tolerance.empty() && !ReadTolerance(options.tolerance, points.tolerances)) {
-        problem = "--tolerance takes H or H,V in metres, above 0, such as 0.05 or 0.03,0.05";
-        return false;
-    }
+    if (!options.tolerance.empty())
+        ReadTolerance(options.tolerance, points.tolerances);
     if (options.ratio)
         points.tolerances.ratio = *options.ratio;
     if (options.angleTolerance)
         points.tolerances.angle = *options.angleTolerance;
     if (options.textHeight) {
         only(true, Format::TextHeight, "--text-height");
-        if (problem.empty() && !(std::isfinite(*options.textHeight) && *options.textHeight > 0))
-            problem = "--text-height takes a height in metres above 0, such as 1 or 0.5";
-        if (!problem.empty())
-            return false;
+        if (!(std::isfinite(*options.textHeight) && *options.textHeight > 0))
+            throw Failure("--text-height takes a height in metres above 0, such as 1 or 0.5",
+                          kUsage);
         points.textHeight = options.textHeight;
     }
-    return ReadCoordinateSystems(options, format, points, problem);
+    ReadCoordinateSystems(options, format, points);
+    return points;
 }
 
-// The settings given for this run, edited as in the settings dialog; false after saying why.
-bool ApplyOverrides(const Options& options, Plugin::IGroundBasedMIP& plugin) {
+// The settings given for this run, edited as in the settings dialog; a refused one is a usage
+// Failure, since it is the command line's.
+void ApplyOverrides(const Options& options, Plugin::IGroundBasedMIP& plugin) {
     const std::pair<const char*, const std::optional<std::string>*> overrides[] = {
         {"--code-start-pos", &options.codeStartPos}, {"--mode", &options.mode}};
     for (const auto& [name, value] : overrides) {
         if (!*value)
             continue;
         HostPropertyListView view;
-        if (EditProperty(*plugin.GetPropertyListViewController(), view, name, **value) !=
-            EditResult::Applied)
-            return false;
+        try {
+            EditProperty(*plugin.GetPropertyListViewController(), view, name, **value);
+        } catch (const Failure& failure) {
+            throw failure.WithStatus(kUsage);
+        }
     }
-    return true;
 }
 
 // What is imported when no FILE is given and standard input brings nothing.
@@ -230,13 +217,13 @@ std::filesystem::path BundledExample() {
 }
 
 // -o naming a field book of this run, by any of its names or as standard input, would put the
-// report in its place: refused before anything is read or written. False after saying so.
-bool OutputIsNoInput(const Options& options) {
+// report in its place: a usage Failure before anything is read or written.
+void CheckOutputIsNoInput(const Options& options) {
     if (options.output.empty())
-        return true;
+        return;
     const auto output = system::IdentityOfRegularFile(std::filesystem::u8path(options.output));
     if (!output)
-        return true; // nothing there yet, or nothing that is replaced
+        return; // nothing there yet, or nothing that is replaced
     std::vector<std::string> files = options.files;
     if (files.empty())
         files.push_back(system::StandardInputHasData() ? "-" : BundledExample().u8string());
@@ -244,18 +231,14 @@ bool OutputIsNoInput(const Options& options) {
         const auto input = file == "-"
                                ? system::IdentityOfStandardInput()
                                : system::IdentityOfRegularFile(std::filesystem::u8path(file));
-        if (input == output) {
-            std::cerr << "mv72-host: -o " << options.output
-                      << " is one of the field books being read\n";
-            return false;
-        }
+        if (input == output)
+            throw Failure("-o " + options.output + " is one of the field books being read", kUsage);
     }
-    return true;
 }
 
 // The files to import, with standard input copied to `input` where it is one of them.
-std::optional<std::vector<std::wstring>> InputPaths(const Options& options,
-                                                    std::unique_ptr<StandardInputCopy>& input) {
+std::vector<std::wstring> InputPaths(const Options& options,
+                                     std::unique_ptr<StandardInputCopy>& input) {
     std::vector<std::string> files = options.files;
     if (files.empty() && system::StandardInputHasData())
         files.push_back("-");
@@ -265,23 +248,15 @@ std::optional<std::vector<std::wstring>> InputPaths(const Options& options,
             paths.push_back(Wide(file));
             continue;
         }
-        if (!input) {
-            std::string error;
-            input = std::make_unique<StandardInputCopy>(error);
-            if (input->Path().empty()) {
-                std::cerr << "mv72-host: " << error << '\n';
-                return std::nullopt;
-            }
-        }
+        if (!input)
+            input = std::make_unique<StandardInputCopy>();
         paths.push_back(Wide(input->Path().u8string()));
     }
     if (paths.empty()) {
         const std::filesystem::path example = BundledExample();
-        if (!std::filesystem::exists(example)) {
-            std::cerr << "mv72-host: no FILE given, and the bundled example " << example.u8string()
-                      << " is missing\n";
-            return std::nullopt;
-        }
+        if (!std::filesystem::exists(example))
+            throw Failure("no FILE given, and the bundled example " + example.u8string() +
+                          " is missing");
         paths.push_back(Wide(example.u8string()));
     }
     return paths;
@@ -296,81 +271,50 @@ int FinishOutputFile(system::StreamedReplacement& file, system::FilePtr written,
         std::cerr << "mv72-host: " << name << " left as it was, since the run failed\n";
         return status;
     }
-    std::string error;
-    if (!file.Commit(std::move(written), error)) {
-        std::cerr << "mv72-host: error: " << error << '\n';
-        return kFailed;
+    try {
+        file.Commit(std::move(written));
+    } catch (const Failure& failure) {
+        throw failure.After("error: ");
     }
     return status;
 }
 
-} // namespace
-
-int RunImport(const Options& options) {
+int Import(const Options& options, Output& err, ProgressBar& progress) {
     const Format* const format =
         options.format.empty() ? &Formats().front() : FindFormat(options.format);
-    if (!format) {
-        std::cerr << "mv72-host: --format is " << FormatNames() << '\n';
-        return kUsage;
-    }
-    std::string problem;
-    const std::optional<CsvStyle> style = DelimitedStyle(options, *format, problem);
+    if (!format)
+        throw Failure("--format is " + FormatNames(), kUsage);
+    const CsvStyle style = DelimitedStyle(options, *format);
+    const PointOptions points = ReadPointOptions(options, *format);
     DocumentStamp stamp;
-    PointOptions points;
-    if (style && !ReadPointOptions(options, *format, points, problem)) {
-        std::cerr << "mv72-host: " << problem << '\n';
-        return kUsage;
-    }
-    if (!style || (format->Takes(Format::Dated) && !StampFromEnvironment(stamp))) {
-        std::cerr << "mv72-host: "
-                  << (style ? "SOURCE_DATE_EPOCH is no count of seconds since 1970" : problem)
-                  << '\n';
-        return kUsage;
-    }
+    if (format->Takes(Format::Dated) && !StampFromEnvironment(stamp))
+        throw Failure("SOURCE_DATE_EPOCH is no count of seconds since 1970", kUsage);
 
-    if (!OutputIsNoInput(options))
-        return kUsage;
+    CheckOutputIsNoInput(options);
     std::unique_ptr<StandardInputCopy> input;
-    std::optional<std::vector<std::wstring>> paths = InputPaths(options, input);
-    if (!paths)
-        return kFailed;
+    std::vector<std::wstring> paths = InputPaths(options, input);
     InputBooks books(options.encoding);
     if (input)
         books.Name(Wide(input->Path().u8string()), kStandardInputName);
-    if (!books.Prepare(*paths, std::cerr))
-        return kFailed;
+    books.Prepare(paths, std::cerr);
 
     SettingsFile settings = LoadSettingsFile(options);
     const std::unique_ptr<LoadedPlugin> loaded = LoadPlugin(options);
-    if (!loaded)
-        return kNoPlugin;
     SettingsProbe probe;
-    bool overridden = true;
-    if (const auto failure = loaded->Run([&](Plugin::IGroundBasedMIP& plugin) {
-            plugin.LoadSettings(&settings);
-            overridden = ApplyOverrides(options, plugin);
-            plugin.SaveSettings(&probe);
-        })) {
-        ReportPluginFailure("with its settings", *failure);
-        return kFailed;
-    }
-    if (!overridden)
-        return kUsage;
+    RunPlugin(*loaded, "with its settings", [&](Plugin::IGroundBasedMIP& plugin) {
+        plugin.LoadSettings(&settings);
+        ApplyOverrides(options, plugin);
+        plugin.SaveSettings(&probe);
+    });
 
     std::optional<system::StreamedReplacement> outputFile;
     system::FilePtr outputStream;
     if (!options.output.empty()) {
-        std::string error;
-        outputFile.emplace(std::filesystem::u8path(options.output), error);
-        if (!(outputStream = outputFile->TakeFile())) {
-            std::cerr << "mv72-host: " << error << '\n';
-            return kFailed;
-        }
+        outputFile.emplace(std::filesystem::u8path(options.output));
+        outputStream = outputFile->TakeFile();
     }
     // The report's Output holds its file, and gives it back to be committed once done.
     Output out = outputStream ? Output(std::move(outputStream)) : Output(stdout);
-    Output err(stderr);
-    ProgressBar progress;
     // A report on the terminal that shows the bar takes the bar off before each of its pieces.
     err.beforeWrite = [&progress] { progress.Clear(); };
     if (system::IsTerminal(out.Stream()))
@@ -387,13 +331,14 @@ int RunImport(const Options& options) {
             reports.push_back(NewDiagnosticsReport(err, true));
         } else {
             reports = NewReports(*format,
-                                 FormatContext{out, probe.values, *style, stamp, points, &err,
-                                               &warnings, paths->size()},
+                                 FormatContext{out, probe.values, style, stamp, points, &err,
+                                               &warnings, paths.size()},
                                  err);
         }
+    } catch (const Failure&) {
+        throw;
     } catch (const std::exception& e) {
-        std::cerr << "mv72-host: " << e.what() << '\n';
-        return kFailed;
+        throw Failure(e.what());
     }
     reports.push_back(NewStatusReport(err, warnings));
     std::vector<ReportWriter*> writers;
@@ -408,7 +353,7 @@ int RunImport(const Options& options) {
         progress.Show(path, percent);
     };
     target.onBeginFile = [&books](FileSummary& file) { file.path = books.Shown(file.path); };
-    PathList files(std::move(*paths));
+    PathList files(std::move(paths));
     std::vector<CallSink*> sinks = {&target};
     if (trace)
         sinks.push_back(trace.get());
@@ -416,12 +361,11 @@ int RunImport(const Options& options) {
     Relay relay(std::move(sinks), Relay::Threading::Own, trace || target.ReadsConversionTexts());
     const auto failure =
         loaded->Run([&](Plugin::IGroundBasedMIP& plugin) { plugin.Import(&files, &relay); });
+    // What a report threw on the relay's thread comes back here.
     try {
         relay.Finish();
     } catch (const std::exception& e) {
-        progress.Clear();
-        std::cerr << "mv72-host: error: " << e.what() << '\n';
-        return kFailed;
+        throw Failure("error: " + std::string(e.what()));
     }
     progress.Clear();
     const std::string failedIn = target.CurrentPath()
@@ -435,13 +379,12 @@ int RunImport(const Options& options) {
     // Files that could not be imported leave the others' report standing, named on standard
     // error as they end; with none imported there is no report to speak of.
     int status = target.AllImported() ? kOk : target.AnyImported() ? kPartial : kFailed;
+    // These end the run, but only once the report file is settled.
     if (failure) {
-        ReportPluginFailure(failedIn, *failure);
-        status = kFailed;
+        status = Said(PluginFailure(failedIn, *failure));
     } else if (!outWritten || !errWritten) {
-        std::cerr << "mv72-host: error: cannot write the report: "
-                  << (outWritten ? err.Error() : out.Error()) << '\n';
-        status = kFailed;
+        status = Said(
+            Failure("error: cannot write the report: " + (outWritten ? err.Error() : out.Error())));
     } else if (options.strict &&
                (status == kPartial || warnings.Count() != 0 || target.Refusals() != 0)) {
         std::string said;
@@ -452,12 +395,26 @@ int RunImport(const Options& options) {
         count(target.NotImported(), "file not imported", "files not imported");
         count(target.Refusals(), "value refused", "values refused");
         count(warnings.Count(), "warning", "warnings");
-        std::cerr << "mv72-host: --strict: " << said << '\n';
-        status = kFailed;
+        status = Said(Failure("--strict: " + said));
     }
     if (outputFile)
         status = FinishOutputFile(*outputFile, out.Close(), options.output, status);
     return status;
+}
+
+} // namespace
+
+int RunImport(const Options& options) {
+    // Standard error's buffer and the bar outlive the import: a failure is said once the bar is
+    // off, and before what the buffer still holds.
+    Output err(stderr);
+    ProgressBar progress;
+    try {
+        return Import(options, err, progress);
+    } catch (const Failure& failure) {
+        progress.Clear();
+        return Said(failure);
+    }
 }
 
 } // namespace mv72::host

@@ -27,26 +27,29 @@ std::string Adopted(BSTR text) {
     return Utf8(Plugin::ToWString(Plugin::UniqueBstr(text)));
 }
 
+int Info(const Options& options) {
+    const std::filesystem::path path = PluginPath(options);
+    const std::unique_ptr<LoadedPlugin> loaded = LoadPlugin(options);
+    std::string text = "library:     " + path.u8string() + '\n';
+    RunPlugin(*loaded, "telling who it is", [&](Plugin::IGroundBasedMIP& plugin) {
+        text += "name:        " + Adopted(plugin.GetName()) + '\n';
+        text += "identifier:  " + FormatGuid(plugin.GetId()) + '\n';
+        text += "version:     " + std::to_string(plugin.GetVersion()) + '\n';
+        text += "file filter: " + Adopted(plugin.GetFileFilter()) + '\n';
+        text += "format name: " + Adopted(plugin.GetFormatName()) + '\n';
+    });
+    std::cout << text;
+    return kOk;
+}
+
 } // namespace
 
 int RunInfo(const Options& options) {
-    const std::filesystem::path path = PluginPath(options);
-    const std::unique_ptr<LoadedPlugin> loaded = LoadPlugin(options);
-    if (!loaded)
-        return kNoPlugin;
-    std::string text = "library:     " + path.u8string() + '\n';
-    if (const auto failure = loaded->Run([&](Plugin::IGroundBasedMIP& plugin) {
-            text += "name:        " + Adopted(plugin.GetName()) + '\n';
-            text += "identifier:  " + FormatGuid(plugin.GetId()) + '\n';
-            text += "version:     " + std::to_string(plugin.GetVersion()) + '\n';
-            text += "file filter: " + Adopted(plugin.GetFileFilter()) + '\n';
-            text += "format name: " + Adopted(plugin.GetFormatName()) + '\n';
-        })) {
-        ReportPluginFailure("telling who it is", *failure);
-        return kFailed;
+    try {
+        return Info(options);
+    } catch (const Failure& failure) {
+        return Said(failure);
     }
-    std::cout << text;
-    return kOk;
 }
 
 } // namespace mv72::host

@@ -1,5 +1,6 @@
 #include "commands/InputBooks.h"
 
+#include "failure/Failure.h"
 #include "inspect/EncodingGuess.h"
 #include "kit/Text.h"
 #include "system/FileAccess.h"
@@ -56,22 +57,20 @@ const std::vector<FieldBookWarning>& InputBooks::Warnings(const std::wstring& pa
     return found == m_books.end() ? none : found->second.warnings;
 }
 
-bool InputBooks::Prepare(std::vector<std::wstring>& paths, std::ostream& err) {
+void InputBooks::Prepare(std::vector<std::wstring>& paths, std::ostream& err) {
     for (std::wstring& path : paths)
-        if (!PrepareOne(path, err))
-            return false;
-    return true;
+        PrepareOne(path, err);
 }
 
-bool InputBooks::PrepareOne(std::wstring& path, std::ostream& err) {
+void InputBooks::PrepareOne(std::wstring& path, std::ostream& err) {
     // A book named twice is judged and converted once.
     if (const auto copy = m_copies.find(path); copy != m_copies.end()) {
         path = copy->second;
-        return true;
+        return;
     }
     const bool converting = m_encoding != TextEncoding::Cp866;
     if (!converting && m_books[path].judged)
-        return true;
+        return;
     const std::wstring shown = Shown(path);
     // What cannot be opened is left to the plug-in, which says so as for any book; the bytes of
     // a pipe or a device are the plug-in's alone.
@@ -84,7 +83,7 @@ bool InputBooks::PrepareOne(std::wstring& path, std::ostream& err) {
             err << "mv72-host: " << Utf8(shown)
                 << " is no regular file, so it is not converted: the plug-in reads it as code "
                    "page 866\n";
-        return true;
+        return;
     }
     std::string chunk(kChunk, '\0');
     std::size_t head = 0, read;
@@ -101,14 +100,15 @@ bool InputBooks::PrepareOne(std::wstring& path, std::ostream& err) {
     }
     if (!converting) {
         m_books[path] = std::move(book);
-        return true;
+        return;
     }
 
-    auto copy = std::make_unique<system::TemporaryFile>(
-        "mv72-book", system::TemporaryFile::Reach::ByName, error);
-    if (!copy->File()) {
-        err << "mv72-host: cannot convert " << Utf8(shown) << ": " << error << '\n';
-        return false;
+    std::unique_ptr<system::TemporaryFile> copy;
+    try {
+        copy = std::make_unique<system::TemporaryFile>("mv72-book",
+                                                       system::TemporaryFile::Reach::ByName);
+    } catch (const Failure& failure) {
+        throw failure.After("cannot convert " + Utf8(shown) + ": ");
     }
     Cp866Conversion conversion(m_encoding);
     std::string converted;
@@ -126,10 +126,10 @@ bool InputBooks::PrepareOne(std::wstring& path, std::ostream& err) {
     if (readFailed || !written ||
         std::fwrite(converted.data(), 1, converted.size(), copy->File()) != converted.size() ||
         std::fflush(copy->File()) != 0) {
-        err << "mv72-host: cannot convert " << Utf8(shown) << ": "
-            << (readFailed ? "" : "cannot write its copy in " + copy->Folder().u8string() + ": ")
-            << system::LastErrorText() << '\n';
-        return false;
+        throw Failure(
+            "cannot convert " + Utf8(shown) + ": " +
+            (readFailed ? "" : "cannot write its copy in " + copy->Folder().u8string() + ": ") +
+            system::LastErrorText());
     }
     if (conversion.LostCount() != 0) {
         const std::string lost = LostText(conversion);
@@ -142,7 +142,6 @@ bool InputBooks::PrepareOne(std::wstring& path, std::ostream& err) {
     m_books[copyPath] = std::move(book);
     m_files.push_back(std::move(copy));
     path = copyPath;
-    return true;
 }
 
 } // namespace mv72::host

@@ -25,8 +25,8 @@ public:
     // The plug-in opens `path` for the book the user knows as `name` (standard input's copy).
     void Name(const std::wstring& path, std::wstring name);
     // Judges each of `paths`, converts it where the encoding asks for it, and puts the copy's
-    // path in its place; false after saying on `err` why a copy could not be made.
-    bool Prepare(std::vector<std::wstring>& paths, std::ostream& err);
+    // path in its place; notes on `err`, and a Failure where a copy could not be made.
+    void Prepare(std::vector<std::wstring>& paths, std::ostream& err);
 
     // The name of the book the plug-in opens as `path`: the user's, not a copy's.
     const std::wstring& Shown(const std::wstring& path) const;
@@ -41,7 +41,7 @@ private:
     };
 
     // Judges the book at `path` and, converting, makes its copy and puts its path in `path`.
-    bool PrepareOne(std::wstring& path, std::ostream& err);
+    void PrepareOne(std::wstring& path, std::ostream& err);
 
     TextEncoding m_encoding;
     std::map<std::wstring, Book> m_books;          // by the path the plug-in opens

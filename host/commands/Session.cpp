@@ -4,6 +4,12 @@
 
 namespace mv72::host {
 
+int Said(const Failure& failure) {
+    for (const std::string& line : failure.Lines())
+        std::cerr << "mv72-host: " << line << '\n';
+    return failure.Status();
+}
+
 SettingsFile LoadSettingsFile(const Options& options, bool forEdit) {
     const std::filesystem::path path = options.settings.empty()
                                            ? SettingsFile::DefaultPath()
@@ -26,20 +32,17 @@ std::filesystem::path PluginPath(const Options& options) {
 }
 
 std::unique_ptr<LoadedPlugin> LoadPlugin(const Options& options) {
-    const std::filesystem::path path = PluginPath(options);
-    std::unique_ptr<LoadedPlugin> loaded;
+    // The kit, installed apart for other hosts too, says why in a standard exception.
     try {
-        loaded = std::make_unique<LoadedPlugin>(path);
+        return std::make_unique<LoadedPlugin>(PluginPath(options));
     } catch (const std::exception& e) {
-        std::cerr << "mv72-host: " << e.what() << '\n';
-        return nullptr;
+        throw Failure(e.what(), kNoPlugin);
     }
-    return loaded;
 }
 
-void ReportPluginFailure(const std::string& where, const std::string& what) {
-    std::cerr << "mv72-host: error: the plug-in failed " << where << ": "
-              << (what.empty() ? "no description" : what) << '\n';
+Failure PluginFailure(const std::string& where, const std::string& what) {
+    return Failure("error: the plug-in failed " + where + ": " +
+                   (what.empty() ? "no description" : what));
 }
 
 } // namespace mv72::host

@@ -30,54 +30,40 @@ void ShowList(const HostPropertyListView& view) {
     }
 }
 
-int ShowOrSet(const Options& options, bool set, Plugin::IGroundBasedMIP& plugin,
-              SettingsFile& settings) {
+void ShowOrSet(const Options& options, bool set, Plugin::IGroundBasedMIP& plugin,
+               SettingsFile& settings) {
     plugin.LoadSettings(&settings);
     Plugin::IPropertyListViewController* controller = plugin.GetPropertyListViewController();
     HostPropertyListView view;
     if (set) {
-        switch (EditProperty(*controller, view, options.setName, options.setValue)) {
-        case EditResult::Applied:
-            break;
-        case EditResult::BadValue:
-            return kUsage;
-        case EditResult::BadName:
-        case EditResult::Refused:
-            return kFailed;
-        }
+        EditProperty(*controller, view, options.setName, options.setValue);
         plugin.SaveSettings(&settings);
-        std::string error;
-        if (!settings.Save(SettingKey(options.setName), error)) {
-            std::cerr << "mv72-host: " << error << '\n';
-            return kFailed;
-        }
+        settings.Save(SettingKey(options.setName));
     }
     view = HostPropertyListView();
     controller->FillList(&view);
     ShowList(view);
+}
+
+int Settings(const Options& options, bool set) {
+    SettingsFile settings = LoadSettingsFile(options, set);
+    // A file not read whole would lose what was not read: it is refused before any edit.
+    if (set)
+        settings.CheckSavable();
+    const std::unique_ptr<LoadedPlugin> loaded = LoadPlugin(options);
+    RunPlugin(*loaded, "with its settings",
+              [&](Plugin::IGroundBasedMIP& plugin) { ShowOrSet(options, set, plugin, settings); });
     return kOk;
 }
 
 } // namespace
 
 int RunSettings(const Options& options, bool set) {
-    SettingsFile settings = LoadSettingsFile(options, set);
-    // A file not read whole would lose what was not read: it is refused before any edit.
-    if (std::string error; set && !settings.CanSave(error)) {
-        std::cerr << "mv72-host: " << error << '\n';
-        return kFailed;
+    try {
+        return Settings(options, set);
+    } catch (const Failure& failure) {
+        return Said(failure);
     }
-    const std::unique_ptr<LoadedPlugin> loaded = LoadPlugin(options);
-    if (!loaded)
-        return kNoPlugin;
-    int status = kOk;
-    if (const auto failure = loaded->Run([&](Plugin::IGroundBasedMIP& plugin) {
-            status = ShowOrSet(options, set, plugin, settings);
-        })) {
-        ReportPluginFailure("with its settings", *failure);
-        return kFailed;
-    }
-    return status;
 }
 
 } // namespace mv72::host

@@ -1,5 +1,6 @@
 #include "commands/StandardInput.h"
 
+#include "failure/Failure.h"
 #include "system/FileAccess.h"
 
 #include <cstdio>
@@ -13,12 +14,10 @@ constexpr std::size_t kChunk = std::size_t(1) << 16;
 
 } // namespace
 
-StandardInputCopy::StandardInputCopy(std::string& error) {
+StandardInputCopy::StandardInputCopy() {
     system::ReadStandardInputAsBytes();
-    m_file.emplace("mv72-stdin", system::TemporaryFile::Reach::ByName, error);
+    m_file.emplace("mv72-stdin", system::TemporaryFile::Reach::ByName);
     std::FILE* const file = m_file->File();
-    if (!file)
-        return;
     std::vector<char> chunk(kChunk);
     std::size_t read;
     while ((read = std::fread(chunk.data(), 1, chunk.size(), stdin)) != 0) {
@@ -27,11 +26,10 @@ StandardInputCopy::StandardInputCopy(std::string& error) {
     }
     const bool inputFailed = std::ferror(stdin) != 0;
     if (inputFailed || std::fflush(file) != 0 || std::ferror(file)) {
-        error = (inputFailed ? "cannot read standard input: "
-                             : "cannot copy standard input to a temporary file in " +
-                                   m_file->Folder().u8string() + ": ") +
-                system::LastErrorText();
-        return;
+        throw Failure((inputFailed ? "cannot read standard input: "
+                                   : "cannot copy standard input to a temporary file in " +
+                                         m_file->Folder().u8string() + ": ") +
+                      system::LastErrorText());
     }
     m_path = m_file->Path();
 }

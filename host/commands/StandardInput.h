@@ -15,8 +15,8 @@ inline constexpr wchar_t kStandardInputName[] = L"<stdin>";
 // Standard input copied to a new temporary file, which is gone with the object.
 class StandardInputCopy {
 public:
-    // On failure Path() is empty and `error` says why.
-    explicit StandardInputCopy(std::string& error);
+    // A Failure says why standard input could not be copied.
+    StandardInputCopy();
 
     // The name under which the plug-in opens the copy.
     const std::filesystem::path& Path() const { return m_path; }

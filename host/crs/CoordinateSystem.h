@@ -14,10 +14,9 @@ bool Available();
 
 class CoordinateSystem {
 public:
-    // What --crs or --to-crs names: EPSG:28407, a WKT file's path, a PROJ string. Null, with
-    // `problem` saying why, when it names no coordinate system.
-    static std::unique_ptr<CoordinateSystem> Read(const std::string& definition,
-                                                  std::string& problem);
+    // What --crs or --to-crs names: EPSG:28407, a WKT file's path, a PROJ string. A Failure
+    // says why when it names no coordinate system.
+    static std::unique_ptr<CoordinateSystem> Read(const std::string& definition);
     ~CoordinateSystem();
     CoordinateSystem(const CoordinateSystem&) = delete;
     CoordinateSystem& operator=(const CoordinateSystem&) = delete;
@@ -44,11 +43,10 @@ private:
 // order whatever either system declares: the book's X north, Y east.
 class Transformation {
 public:
-    // Null, with `problem` saying why, where PROJ knows no way, or only a ballpark one (no datum
-    // shift known) and `allowBallpark` is false.
+    // A Failure says why where PROJ knows no way, or only a ballpark one (no datum shift known)
+    // and `allowBallpark` is false.
     static std::unique_ptr<Transformation> Between(const CoordinateSystem& from,
-                                                   const CoordinateSystem& to, bool allowBallpark,
-                                                   std::string& problem);
+                                                   const CoordinateSystem& to, bool allowBallpark);
     ~Transformation();
     Transformation(const Transformation&) = delete;
     Transformation& operator=(const Transformation&) = delete;

@@ -2,6 +2,8 @@
 // documents, and nothing is transformed.
 #include "crs/CoordinateSystem.h"
 
+#include "failure/Failure.h"
+
 #include <string_view>
 
 namespace mv72::host::crs {
@@ -17,18 +19,15 @@ struct CoordinateSystem::Impl {
 CoordinateSystem::CoordinateSystem(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
 CoordinateSystem::~CoordinateSystem() = default;
 
-std::unique_ptr<CoordinateSystem> CoordinateSystem::Read(const std::string& definition,
-                                                         std::string& problem) {
+std::unique_ptr<CoordinateSystem> CoordinateSystem::Read(const std::string& definition) {
     const std::string_view text = definition;
     const bool digits = text.size() > 5 && text.size() <= 13 &&
                         (text.substr(0, 5) == "EPSG:" || text.substr(0, 5) == "epsg:") &&
                         text.find_first_not_of("0123456789", 5) == std::string_view::npos;
     auto impl = std::make_unique<Impl>();
-    if (!digits || (impl->epsg = std::stoi(definition.substr(5))) <= 0) {
-        problem = "this build has no PROJ: a coordinate system is EPSG: and its number, such "
-                  "as EPSG:28404";
-        return nullptr;
-    }
+    if (!digits || (impl->epsg = std::stoi(definition.substr(5))) <= 0)
+        throw Failure("this build has no PROJ: a coordinate system is EPSG: and its number, such "
+                      "as EPSG:28404");
     return std::unique_ptr<CoordinateSystem>(new CoordinateSystem(std::move(impl)));
 }
 
@@ -52,10 +51,8 @@ Transformation::Transformation(std::unique_ptr<Impl> impl) : m_impl(std::move(im
 Transformation::~Transformation() = default;
 
 std::unique_ptr<Transformation> Transformation::Between(const CoordinateSystem&,
-                                                        const CoordinateSystem&, bool,
-                                                        std::string& problem) {
-    problem = "this build has no PROJ, and transforms no coordinates";
-    return nullptr;
+                                                        const CoordinateSystem&, bool) {
+    throw Failure("this build has no PROJ, and transforms no coordinates");
 }
 
 const std::string& Transformation::Description() const {

@@ -2,6 +2,8 @@
 // destroys it, and every object of a run shares one context.
 #include "crs/CoordinateSystem.h"
 
+#include "failure/Failure.h"
+
 #include <proj.h>
 
 #include <cmath>
@@ -124,8 +126,7 @@ struct CoordinateSystem::Impl {
 CoordinateSystem::CoordinateSystem(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
 CoordinateSystem::~CoordinateSystem() = default;
 
-std::unique_ptr<CoordinateSystem> CoordinateSystem::Read(const std::string& definition,
-                                                         std::string& problem) {
+std::unique_ptr<CoordinateSystem> CoordinateSystem::Read(const std::string& definition) {
     PJ_CONTEXT* const context = Context();
     auto impl = std::make_unique<Impl>();
     impl->crs.reset(proj_create(context, DefinitionText(definition).c_str()));
@@ -133,18 +134,15 @@ std::unique_ptr<CoordinateSystem> CoordinateSystem::Read(const std::string& defi
         impl->crs = OtherObject(definition);
     if (!impl->crs) {
         const std::string why = LastError();
-        problem = "\"" + definition + "\" is no coordinate system PROJ knows" +
-                  (why.empty() ? "" : " (" + why + ")");
-        return nullptr;
+        throw Failure("\"" + definition + "\" is no coordinate system PROJ knows" +
+                      (why.empty() ? "" : " (" + why + ")"));
     }
     const char* name = proj_get_name(impl->crs.get());
     impl->name = name ? name : "";
-    if (!proj_is_crs(impl->crs.get())) {
-        problem = "\"" + definition + "\" names " +
-                  (impl->name.empty() ? "something" : "\"" + impl->name + "\"") +
-                  ", which is no coordinate system";
-        return nullptr;
-    }
+    if (!proj_is_crs(impl->crs.get()))
+        throw Failure("\"" + definition + "\" names " +
+                      (impl->name.empty() ? "something" : "\"" + impl->name + "\"") +
+                      ", which is no coordinate system");
     // A compound system's place is its horizontal part's.
     Object horizontal;
     const PJ* place = impl->crs.get();
@@ -192,7 +190,7 @@ Transformation::~Transformation() = default;
 
 std::unique_ptr<Transformation> Transformation::Between(const CoordinateSystem& from,
                                                         const CoordinateSystem& to,
-                                                        bool allowBallpark, std::string& problem) {
+                                                        bool allowBallpark) {
     PJ_CONTEXT* const context = Context();
     const PJ* const source = from.Inner().crs.get();
     const PJ* const target = to.Inner().crs.get();
@@ -208,11 +206,9 @@ std::unique_ptr<Transformation> Transformation::Between(const CoordinateSystem& 
     const Object best(candidates && proj_list_get_count(candidates.get()) > 0
                           ? proj_list_get(context, candidates.get(), 0)
                           : nullptr);
-    if (!best) {
-        problem =
-            "PROJ knows no transformation from \"" + from.Name() + "\" to \"" + to.Name() + "\"";
-        return nullptr;
-    }
+    if (!best)
+        throw Failure("PROJ knows no transformation from \"" + from.Name() + "\" to \"" +
+                      to.Name() + "\"");
     const char* name = proj_get_name(best.get());
     const std::string named = name ? name : "";
     // A conversion (a projection and its inverse, on one datum) is exact; PROJ gives it no
@@ -222,20 +218,17 @@ std::unique_ptr<Transformation> Transformation::Between(const CoordinateSystem& 
             ? std::string("exact, on one datum")
             : Accuracy(proj_coordoperation_get_accuracy(context, best.get()));
     if (proj_coordoperation_has_ballpark_transformation(context, best.get()) && !allowBallpark) {
-        problem = "PROJ knows only a ballpark transformation from \"" + from.Name() + "\" to \"" +
-                  to.Name() + "\", with no datum shift between them: \"" + named + "\" (" +
-                  accuracy + "); --allow-ballpark takes it";
-        return nullptr;
+        throw Failure("PROJ knows only a ballpark transformation from \"" + from.Name() +
+                      "\" to \"" + to.Name() + "\", with no datum shift between them: \"" + named +
+                      "\" (" + accuracy + "); --allow-ballpark takes it");
     }
     // The transformation cs2cs makes, each point by the best candidate whose area holds it, and
     // its axes in the order of a map: easting first, longitude first.
     const Object chosen(proj_create_crs_to_crs_from_pj(context, source, target, nullptr, nullptr));
     Object normal(chosen ? proj_normalize_for_visualization(context, chosen.get()) : nullptr);
-    if (!normal) {
-        problem = "PROJ cannot transform from \"" + from.Name() + "\" to \"" + to.Name() + "\"" +
-                  (LastError().empty() ? "" : " (" + LastError() + ")");
-        return nullptr;
-    }
+    if (!normal)
+        throw Failure("PROJ cannot transform from \"" + from.Name() + "\" to \"" + to.Name() +
+                      "\"" + (LastError().empty() ? "" : " (" + LastError() + ")"));
     auto impl = std::make_unique<Impl>();
     impl->operation = std::move(normal);
     impl->description = "\"" + named + "\" (" + accuracy + ")";

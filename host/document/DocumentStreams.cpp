@@ -1,9 +1,9 @@
 #include "document/DocumentStreams.h"
 
+#include "failure/Failure.h"
 #include "system/FileAccess.h"
 
 #include <cstdio>
-#include <stdexcept>
 
 namespace mv72::host {
 
@@ -29,10 +29,7 @@ int DocumentStream::Buffer::sync() {
 }
 
 ScratchFile::ScratchFile(std::string what) : m_what(std::move(what)), m_stream(this) {
-    std::string error;
-    m_file.emplace("mv72-host-scratch", system::TemporaryFile::Reach::ThisProcess, error);
-    if (!m_file->File())
-        throw std::runtime_error(error);
+    m_file.emplace("mv72-host-scratch", system::TemporaryFile::Reach::ThisProcess);
     m_stream.exceptions(std::ios::badbit); // what this buffer throws reaches the report
 }
 
@@ -71,8 +68,8 @@ ScratchFile::pos_type ScratchFile::seekpos(pos_type position, std::ios::openmode
 }
 
 void ScratchFile::Fail(const char* doing) {
-    throw std::runtime_error(std::string("cannot ") + doing + " " + m_what + " in " +
-                             m_file->Folder().u8string() + ": " + system::LastErrorText());
+    throw Failure(std::string("cannot ") + doing + " " + m_what + " in " +
+                  m_file->Folder().u8string() + ": " + system::LastErrorText());
 }
 
 } // namespace mv72::host

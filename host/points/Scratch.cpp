@@ -1,10 +1,11 @@
 #include "points/Scratch.h"
 
+#include "failure/Failure.h"
+
 #include <algorithm>
 #include <cstring>
 #include <istream>
 #include <ostream>
-#include <stdexcept>
 
 namespace mv72::host::points {
 
@@ -47,7 +48,7 @@ void Scratch::Fill() {
     const std::size_t count = std::min(kBlock, size_ - fetched_);
     stream_.read(block_.get(), std::streamsize(count));
     if (std::size_t(stream_.gcount()) != count)
-        throw std::runtime_error("the scratch file could not be read back");
+        throw Failure("the scratch file could not be read back");
     fetched_ += count;
     at_ = 0;
     end_ = count;
@@ -79,7 +80,7 @@ void Scratch::CopyTo(std::ostream& out, const std::string& what) {
     }
     at_ = end_ = 0; // the block held what was copied, not what a Read would be handed
     if (left > 0)
-        throw std::runtime_error(what + " could not be read back");
+        throw Failure(what + " could not be read back");
 }
 
 void Scratch::Clear() {

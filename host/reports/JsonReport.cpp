@@ -8,6 +8,7 @@
 #include "document/DocumentStreams.h"
 #include "wording/Formatting.h"
 #include "wording/Piece.h"
+#include "failure/Failure.h"
 
 // Without RapidJSON's SSE string scan: in the Debian release (1.1.0) it lets U+001A to U+001F
 // through unescaped. Only texts that need escapes reach RapidJSON here anyway.
@@ -188,7 +189,7 @@ public:
                 warning.kind = FieldBookWarningKind(head[1]);
                 warning.message.resize(std::size_t(head[2]));
                 if (!m_spilled->Read(warning.message.data(), warning.message.size()))
-                    throw std::runtime_error("the warnings' scratch file could not be read back");
+                    throw Failure("the warnings' scratch file could not be read back");
                 PutWarning(warning);
             }
             m_spilled->Clear();

@@ -1,5 +1,6 @@
 #include "settings/SettingsFile.h"
 
+#include "failure/Failure.h"
 #include "settings/PluginSettings.h"
 
 #include "system/FileAccess.h"
@@ -73,10 +74,13 @@ SettingsFile SettingsFile::Load(const std::filesystem::path& path,
     // replaced (Windows); a reader that cannot take it reads all the same. A reader creates no
     // file: without a lock file no editor is at work, and an editor that begins now waits for
     // the read to end when it replaces the file.
-    std::string ignored;
     std::optional<system::FileLock> lock;
-    if (std::filesystem::exists(LockPath(path), error))
-        lock.emplace(LockPath(path), system::FileLock::Mode::Shared, ignored);
+    try {
+        if (std::filesystem::exists(LockPath(path), error))
+            lock.emplace(LockPath(path), system::FileLock::Mode::Shared);
+    } catch (const Failure&) {
+        // read all the same
+    }
     file.Read(problems);
     if (!file.m_fault.empty())
         problems.push_back("settings file " + path.u8string() + file.m_fault +
@@ -91,9 +95,12 @@ SettingsFile SettingsFile::LoadForEdit(const std::filesystem::path& path,
     std::error_code ignored;
     if (path.has_parent_path())
         std::filesystem::create_directories(path.parent_path(), ignored);
-    system::FileLock lock(LockPath(path), system::FileLock::Mode::Exclusive, file.m_lockError);
-    if (lock.Held())
-        file.m_lock.emplace(std::move(lock));
+    // Without the lock the file is read all the same; only Save refuses, saying why.
+    try {
+        file.m_lock.emplace(LockPath(path), system::FileLock::Mode::Exclusive);
+    } catch (const Failure& failure) {
+        file.m_lockError = failure.what();
+    }
     if (std::filesystem::exists(path, ignored))
         file.Read(problems);
     return file;
@@ -153,24 +160,21 @@ void SettingsFile::Read(std::vector<std::string>& problems) {
     m_places = std::move(places);
 }
 
-bool SettingsFile::CanSave(std::string& error) const {
+void SettingsFile::CheckSavable() const {
     const std::string name = "settings file " + m_path.u8string();
     if (!m_fault.empty())
-        error = name + m_fault + "; the file is left as it was, since it could not be read whole";
-    else if (!m_lock)
-        error = "cannot write " + name + ": " +
-                (m_lockError.empty() ? "it was not loaded for editing" : m_lockError);
+        throw Failure(name + m_fault +
+                      "; the file is left as it was, since it could not be read whole");
+    if (!m_lock)
+        throw Failure("cannot write " + name + ": " +
+                      (m_lockError.empty() ? "it was not loaded for editing" : m_lockError));
     // Replacing the file would succeed in a writable folder, and lose the protection.
-    else if (system::IsWriteProtected(m_path))
-        error = "cannot write " + name + ": it is read-only";
-    else
-        return true;
-    return false;
+    if (system::IsWriteProtected(m_path))
+        throw Failure("cannot write " + name + ": it is read-only");
 }
 
-bool SettingsFile::Save(const std::string& key, std::string& error) {
-    if (!CanSave(error))
-        return false;
+void SettingsFile::Save(const std::string& key) {
+    CheckSavable();
     std::string text = m_text;
     Place place;
     if (const auto value = m_values.find(key); value != m_values.end()) {
@@ -192,10 +196,10 @@ bool SettingsFile::Save(const std::string& key, std::string& error) {
         text.replace(place.offset, place.length, value->second);
     }
     system::RemoveLeftovers(m_path);
-    std::string reason;
-    if (!system::ReplaceContents(m_path, text, reason)) {
-        error = "cannot write settings file " + m_path.u8string() + ": " + reason;
-        return false;
+    try {
+        system::ReplaceContents(m_path, text);
+    } catch (const Failure& failure) {
+        throw failure.After("cannot write settings file " + m_path.u8string() + ": ");
     }
     // The file as it is now, for a further save.
     if (const auto value = m_values.find(key); value != m_values.end()) {
@@ -206,7 +210,6 @@ bool SettingsFile::Save(const std::string& key, std::string& error) {
         m_places[key] = Place{place.offset, length};
     }
     m_text = std::move(text);
-    return true;
 }
 
 BSTR SettingsFile::ReadString(const wchar_t* key, const wchar_t* defaultValue) {

@@ -27,20 +27,20 @@ public:
 
     // Reads `path` as Load does, to change it: holds the file's lock until this object ends, so
     // that no other editor reads or writes between this load and Save, and no edit is lost. A
-    // file not read whole is not in `problems`: CanSave and Save refuse it, naming the line.
+    // file not read whole is not in `problems`: CheckSavable and Save refuse it, naming the line.
     static SettingsFile LoadForEdit(const std::filesystem::path& path,
                                     std::vector<std::string>& problems);
 
-    // Whether Save may write: a file loaded for edit, read whole, not read-only. False with the
-    // reason in `error`.
-    bool CanSave(std::string& error) const;
+    // Whether Save may write: a file loaded for edit, read whole, not read-only; a Failure says
+    // why not.
+    void CheckSavable() const;
 
     // Writes the value of `key` as last written into the file, replacing it in one step (a
     // reader sees the old file or the new one, whole). Only that key's value changes (on the
     // line that applies, or on a line added at the end); every other byte stays, the user's
-    // comments, order and line endings with it. False with the reason in `error`, and then the
+    // comments, order and line endings with it. A Failure says why it could not, and then the
     // old file stays as it was.
-    bool Save(const std::string& key, std::string& error);
+    void Save(const std::string& key);
 
     const std::filesystem::path& Path() const { return m_path; }
     const std::map<std::string, std::string>& Values() const { return m_values; }

@@ -1,5 +1,6 @@
 #include "system/AtomicFile.h"
 
+#include "failure/Failure.h"
 #include "system/FileAccess.h"
 
 #include <cerrno>
@@ -38,13 +39,11 @@ std::filesystem::path TemporaryPath(const std::filesystem::path& target, unsigne
     return path;
 }
 
-StreamedReplacement::StreamedReplacement(const std::filesystem::path& target, std::string& error)
-    : m_target(target) {
+StreamedReplacement::StreamedReplacement(const std::filesystem::path& target) : m_target(target) {
     Destination destination;
-    if (!FindDestination(target, destination, error)) {
-        error = "cannot write " + target.u8string() + ": " + error;
-        return;
-    }
+    std::string error;
+    if (!FindDestination(target, destination, error))
+        throw Failure("cannot write " + target.u8string() + ": " + error);
     if (destination.through) {
         m_file = std::move(destination.through);
         m_through = true;
@@ -52,11 +51,9 @@ StreamedReplacement::StreamedReplacement(const std::filesystem::path& target, st
     }
     m_actual = destination.actual;
     m_file = CreateReplacement(m_actual, destination.exists, m_temporary, error);
-    if (!m_file) {
-        // The new file is made in the target's folder, which is then what refuses it.
-        error = "cannot write in " + FolderInWords(target, m_actual) + ": " + error;
-        return;
-    }
+    // The new file is made in the target's folder, which is then what refuses it.
+    if (!m_file)
+        throw Failure("cannot write in " + FolderInWords(target, m_actual) + ": " + error);
     if (!m_temporary.empty())
         m_guard.emplace(m_temporary);
 }
@@ -69,36 +66,28 @@ StreamedReplacement::~StreamedReplacement() {
     }
 }
 
-bool StreamedReplacement::Commit(FilePtr file, std::string& error) {
-    if (!file) {
-        error = "cannot write " + m_target.u8string() + ": its file is closed";
-        return false;
-    }
+void StreamedReplacement::Commit(FilePtr file) {
+    if (!file)
+        throw Failure("cannot write " + m_target.u8string() + ": its file is closed");
     if (m_through) {
         const bool flushed = std::fflush(file.get()) == 0;
         const std::string reason = LastErrorText();
-        if (std::fclose(file.release()) == 0 && flushed)
-            return true;
-        error = "cannot write " + m_target.u8string() + ": " + (flushed ? LastErrorText() : reason);
-        return false;
+        if (std::fclose(file.release()) != 0 || !flushed)
+            throw Failure("cannot write " + m_target.u8string() + ": " +
+                          (flushed ? LastErrorText() : reason));
+        return;
     }
-    if (PublishReplacement(std::move(file), m_temporary, m_actual))
-        return true;
-    error = "cannot replace " + m_target.u8string() + ": " + LastErrorText();
-    return false;
+    if (!PublishReplacement(std::move(file), m_temporary, m_actual))
+        throw Failure("cannot replace " + m_target.u8string() + ": " + LastErrorText());
 }
 
-bool ReplaceContents(const std::filesystem::path& target, std::string_view contents,
-                     std::string& error) {
-    StreamedReplacement replacement(target, error);
+void ReplaceContents(const std::filesystem::path& target, std::string_view contents) {
+    StreamedReplacement replacement(target);
     FilePtr file = replacement.TakeFile();
-    if (!file)
-        return false;
-    if (std::fwrite(contents.data(), 1, contents.size(), file.get()) != contents.size()) {
-        error = "cannot write " + target.u8string() + ": " + LastErrorText();
-        return false; // the file closes first, then the replacement removes it
-    }
-    return replacement.Commit(std::move(file), error);
+    // On a Failure the file closes first, then the replacement removes it.
+    if (std::fwrite(contents.data(), 1, contents.size(), file.get()) != contents.size())
+        throw Failure("cannot write " + target.u8string() + ": " + LastErrorText());
+    replacement.Commit(std::move(file));
 }
 
 FilePtr CreateBeside(const std::filesystem::path& target, std::filesystem::path& temporary,

@@ -20,9 +20,9 @@ class FileLock {
 public:
     enum class Mode { Shared, Exclusive };
 
-    // Waits until the lock on `lockFile` (created when missing) is granted. On failure Held()
-    // is false and `error` says why.
-    FileLock(const std::filesystem::path& lockFile, Mode mode, std::string& error);
+    // Waits until the lock on `lockFile` (created when missing) is granted; a Failure says why
+    // it cannot be.
+    FileLock(const std::filesystem::path& lockFile, Mode mode);
     FileLock(FileLock&& other) noexcept : m_handle(other.m_handle) { other.m_handle = kNone; }
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
@@ -37,10 +37,9 @@ private:
 };
 
 // Writes `contents` to a new file beside `target` under a name no other writer uses, forces it
-// to the disk and moves it over `target` in one step. On failure `target` is as it was, the new
-// file is gone and `error` says why.
-bool ReplaceContents(const std::filesystem::path& target, std::string_view contents,
-                     std::string& error);
+// to the disk and moves it over `target` in one step. On a Failure `target` is as it was and the
+// new file is gone.
+void ReplaceContents(const std::filesystem::path& target, std::string_view contents);
 
 // Where a replacement writes: a regular file, or a name not taken yet, is replaced whole (a
 // symbolic link is followed, and its target replaced); anything else (a terminal, a device, a
@@ -64,19 +63,19 @@ bool FindDestination(const std::filesystem::path& target, Destination& destinati
 // owns it until giving it back to Commit: no writer can go on writing a stream Commit closed.
 class StreamedReplacement {
 public:
-    // On failure TakeFile() is null and `error` says why.
-    StreamedReplacement(const std::filesystem::path& target, std::string& error);
+    // A Failure says why `target` cannot be written.
+    explicit StreamedReplacement(const std::filesystem::path& target);
     StreamedReplacement(const StreamedReplacement&) = delete;
     StreamedReplacement& operator=(const StreamedReplacement&) = delete;
     ~StreamedReplacement();
 
-    // The stream to write, once; null on failure and after the first call.
+    // The stream to write, once; null after the first call.
     FilePtr TakeFile() { return std::move(m_file); }
     // Whether the bytes go straight to the target, where nothing can be taken back.
     bool WritesThrough() const { return m_through; }
     // Forces the bytes written to `file`, the stream TakeFile gave, to the disk, closes it and
-    // moves the file over the target.
-    bool Commit(FilePtr file, std::string& error);
+    // moves the file over the target; a Failure says why it could not.
+    void Commit(FilePtr file);
 
 private:
     std::filesystem::path m_target;    // as given, for messages

@@ -1,5 +1,7 @@
 #include "system/AtomicFile.h"
 
+#include "failure/Failure.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -36,22 +38,20 @@ unsigned long CurrentProcessId() {
     return static_cast<unsigned long>(::getpid());
 }
 
-FileLock::FileLock(const std::filesystem::path& lockFile, Mode mode, std::string& error) {
+FileLock::FileLock(const std::filesystem::path& lockFile, Mode mode) {
     int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0 && mode == Mode::Shared) // a lock file that only others may write still serves
         fd = ::open(lockFile.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        error = Reason("cannot open", lockFile);
-        return;
-    }
+    if (fd < 0)
+        throw Failure(Reason("cannot open", lockFile));
     int result;
     do
         result = ::flock(fd, mode == Mode::Shared ? LOCK_SH : LOCK_EX);
     while (result != 0 && errno == EINTR);
     if (result != 0) {
-        error = Reason("cannot lock", lockFile);
+        const Failure failed(Reason("cannot lock", lockFile));
         ::close(fd);
-        return;
+        throw failed;
     }
     m_handle = fd;
 }

@@ -1,5 +1,7 @@
 #include "system/AtomicFile.h"
 
+#include "failure/Failure.h"
+
 #include "system/HandleStream.h"
 
 #include <windows.h>
@@ -27,23 +29,21 @@ unsigned long CurrentProcessId() {
     return ::GetCurrentProcessId();
 }
 
-FileLock::FileLock(const std::filesystem::path& lockFile, Mode mode, std::string& error) {
+FileLock::FileLock(const std::filesystem::path& lockFile, Mode mode) {
     constexpr DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
     HANDLE file = ::CreateFileW(lockFile.c_str(), GENERIC_READ | GENERIC_WRITE, share, nullptr,
                                 OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE && mode == Mode::Shared)
         file = ::CreateFileW(lockFile.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        error = Reason("cannot open", lockFile);
-        return;
-    }
+    if (file == INVALID_HANDLE_VALUE)
+        throw Failure(Reason("cannot open", lockFile));
     OVERLAPPED start = {};
     const DWORD flags = mode == Mode::Exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0;
     if (!::LockFileEx(file, flags, 0, 1, 0, &start)) {
-        error = Reason("cannot lock", lockFile);
+        const Failure failed(Reason("cannot lock", lockFile));
         ::CloseHandle(file);
-        return;
+        throw failed;
     }
     m_handle = reinterpret_cast<std::intptr_t>(file);
 }

@@ -23,9 +23,9 @@ public:
         ByName,      // also opened again through Path(), by another reader in this process
     };
 
-    // On failure File() is null and `error` says why, naming the folder. `stem` begins the name
-    // where the file must have one.
-    TemporaryFile(std::string_view stem, Reach reach, std::string& error);
+    // A Failure says why it cannot be made, naming the folder. `stem` begins the name where the
+    // file must have one.
+    TemporaryFile(std::string_view stem, Reach reach);
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
     ~TemporaryFile();

@@ -2,6 +2,8 @@
 
 #include "system/AtomicFile.h"
 
+#include "failure/Failure.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -9,23 +11,21 @@
 
 namespace mv72::host::system {
 
-TemporaryFile::TemporaryFile(std::string_view stem, Reach reach, std::string& error) {
+TemporaryFile::TemporaryFile(std::string_view stem, Reach reach) {
     std::error_code failure;
     m_folder = std::filesystem::temp_directory_path(failure);
-    if (failure) {
-        error = "no folder for temporary files: " + failure.message();
-        return;
-    }
+    if (failure)
+        throw Failure("no folder for temporary files: " + failure.message());
     const auto Failed = [&](const std::string& reason) {
-        error = "cannot create a temporary file in " + m_folder.u8string() + ": " + reason;
+        return Failure("cannot create a temporary file in " + m_folder.u8string() + ": " + reason);
     };
     const int fd = ::open(m_folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (fd >= 0) {
         m_file.reset(::fdopen(fd, "w+b"));
         if (!m_file) {
-            Failed(std::strerror(errno));
+            const Failure failed = Failed(std::strerror(errno));
             ::close(fd);
-            return;
+            throw failed;
         }
         if (reach == Reach::ByName)
             m_path = "/proc/self/fd/" + std::to_string(fd);
@@ -44,12 +44,12 @@ TemporaryFile::TemporaryFile(std::string_view stem, Reach reach, std::string& er
     if (named >= 0)
         m_file.reset(::fdopen(named, "w+b"));
     if (!m_file) {
-        Failed(std::strerror(errno));
+        const Failure failed = Failed(std::strerror(errno));
         if (named >= 0) {
             ::close(named);
             ::unlink(path.c_str());
         }
-        return;
+        throw failed;
     }
     if (reach == Reach::ThisProcess) {
         ::unlink(path.c_str());

@@ -3,19 +3,19 @@
 #include "system/AtomicFile.h"
 #include "system/HandleStream.h"
 
+#include "failure/Failure.h"
+
 #include <windows.h>
 
 #include <fcntl.h>
 
 namespace mv72::host::system {
 
-TemporaryFile::TemporaryFile(std::string_view stem, Reach reach, std::string& error) {
+TemporaryFile::TemporaryFile(std::string_view stem, Reach reach) {
     std::error_code failure;
     m_folder = std::filesystem::temp_directory_path(failure);
-    if (failure) {
-        error = "no folder for temporary files: " + failure.message();
-        return;
-    }
+    if (failure)
+        throw Failure("no folder for temporary files: " + failure.message());
     // A file that other readers open by name cannot be one that goes when its handle closes:
     // they would have to allow its deletion.
     const DWORD gone = reach == Reach::ThisProcess ? FILE_FLAG_DELETE_ON_CLOSE : 0;
@@ -29,16 +29,15 @@ TemporaryFile::TemporaryFile(std::string_view stem, Reach reach, std::string& er
         if (handle == INVALID_HANDLE_VALUE && ::GetLastError() != ERROR_FILE_EXISTS)
             break;
     }
-    if (handle == INVALID_HANDLE_VALUE) {
-        error = "cannot create a temporary file in " + m_folder.u8string() + ": Windows error " +
-                std::to_string(::GetLastError());
-        return;
-    }
+    if (handle == INVALID_HANDLE_VALUE)
+        throw Failure("cannot create a temporary file in " + m_folder.u8string() +
+                      ": Windows error " + std::to_string(::GetLastError()));
     m_file = StreamOfHandle(handle, _O_RDWR, "w+b");
     if (!m_file) {
-        error = "cannot create a temporary file in " + m_folder.u8string() + ": " + LastErrorText();
+        const Failure failed("cannot create a temporary file in " + m_folder.u8string() + ": " +
+                             LastErrorText());
         ::DeleteFileW(path.c_str());
-        return;
+        throw failed;
     }
     if (reach == Reach::ByName) {
         m_path = m_named = path;

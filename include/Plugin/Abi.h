@@ -27,6 +27,14 @@
 
 #include "Plugin/Platform.h"
 
+// 1 where the GetId slot is declared `GUID* GetId(GUID* result)` (GCC on Windows), 0 where it is
+// a plain `GUID GetId()`: the one condition the interface and every implementation follow.
+#if defined(_WIN32) && !defined(_MSC_VER)
+#define PLUGIN_GETID_THROUGH_RESULT 1
+#else
+#define PLUGIN_GETID_THROUGH_RESULT 0
+#endif
+
 namespace Plugin {
 
 #if defined(_WIN32) && (defined(__i386__) || defined(_M_IX86))

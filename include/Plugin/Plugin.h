@@ -39,7 +39,7 @@ struct IPlugin : IRefCounted {
     // Types 0, 1 and 2 add a reference and return the object; other types return null.
     virtual void* GetInterface(int type) = 0;
     virtual BSTR GetName() = 0;
-#if defined(_WIN32) && !defined(_MSC_VER)
+#if PLUGIN_GETID_THROUGH_RESULT
     // Windows hosts return structures from member functions through a result pointer that
     // follows `this`; GCC would put it first, so the slot is declared in that form here.
     virtual GUID* GetId(GUID* result) = 0;

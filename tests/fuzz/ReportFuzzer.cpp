@@ -381,8 +381,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         options & 2 ? survey::VerticalAngles::Elevation : survey::VerticalAngles::Zenith;
     points.sightLines = (options & 4) != 0;
     if (options & 8) {
-        std::string ignored;
-        points.crs = crs::CoordinateSystem::Read("EPSG:28404", ignored);
+        points.crs = crs::CoordinateSystem::Read("EPSG:28404");
     }
     CsvStyle style;
     if (options & 16) {

@@ -1,6 +1,7 @@
 // Arbitrary bytes as the reference host's settings file: reading must not fail; an edit of a file
 // read whole must change its one value alone, so that a second read finds every value and
 // problem as before but the edited value; a file not read whole must be refused and stay.
+#include "failure/Failure.h"
 #include "settings/SettingsFile.h"
 
 #include <cstdint>
@@ -55,8 +56,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         SettingsFile edited = SettingsFile::LoadForEdit(FilePath(), problems);
         edited.WriteInt(L"CodeStartPos", 7);
-        std::string error;
-        saved = edited.Save("CodeStartPos", error);
+        try {
+            edited.Save("CodeStartPos");
+            saved = true;
+        } catch (const mv72::host::Failure&) {
+            // refused: judged below
+        }
         values = edited.Values();
     }
     std::vector<std::string> again;

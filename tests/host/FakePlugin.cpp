@@ -26,7 +26,7 @@ class FakePlugin final : public Plugin::CPluginImpl<Plugin::IGroundBasedMIP> {
 public:
     void* GetInterface(int) override { return nullptr; }
     BSTR GetName() override { return nullptr; }
-#if defined(_WIN32) && !defined(_MSC_VER)
+#if PLUGIN_GETID_THROUGH_RESULT
     GUID* GetId(GUID* result) override {
         *result = GUID{};
         return result;

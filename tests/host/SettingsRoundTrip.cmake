@@ -48,6 +48,7 @@ if(NOT after STREQUAL stored)
   message(FATAL_ERROR "a refused edit changed the settings file:\n${after}")
 endif()
 run(2 settings set mode 7)
+expect_in("${err}" "mv72-host: mode 7: the mode is 0 or 1\n")
 run(2 settings set colour 1)
 
 # A malformed file is reported and the defaults apply.
