@@ -3,7 +3,7 @@
 // observation (computed), with its code, note and date and the station it belongs to. The field
 // book's X is the northing, Y the easting, Z the elevation.
 #include "points/FieldDate.h"
-#include "reports/Formats.h"
+#include "reports/FormatContext.h"
 #include "wording/CsvFields.h"
 
 namespace mv72::host {
