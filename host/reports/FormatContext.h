@@ -2,7 +2,7 @@
 // the command line that concern it.
 #pragma once
 
-#include "console/Output.h"
+#include "output/Output.h"
 #include "document/DocumentStamp.h"
 #include "notices/WarningLines.h"
 #include "reports/PointOptions.h"
