@@ -19,6 +19,8 @@ TemporaryFile::TemporaryFile(std::string_view stem, Reach reach, std::string& er
     const auto Failed = [&](const std::string& reason) {
         error = "cannot create a temporary file in " + m_folder.u8string() + ": " + reason;
     };
+    // An unnamed file, reached by name through /proc/self/fd: both Linux's. Another POSIX
+    // system takes the named file below at once.
     const int fd = ::open(m_folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (fd >= 0) {
         m_file.reset(::fdopen(fd, "w+b"));
