@@ -9,13 +9,7 @@
 
 namespace mv72::host::system {
 
-TemporaryFile::TemporaryFile(std::string_view stem, Reach reach, std::string& error) {
-    std::error_code failure;
-    m_folder = std::filesystem::temp_directory_path(failure);
-    if (failure) {
-        error = "no folder for temporary files: " + failure.message();
-        return;
-    }
+void TemporaryFile::Create(std::string_view stem, Reach reach, std::string& error) {
     const auto Failed = [&](const std::string& reason) {
         error = "cannot create a temporary file in " + m_folder.u8string() + ": " + reason;
     };
@@ -57,14 +51,7 @@ TemporaryFile::TemporaryFile(std::string_view stem, Reach reach, std::string& er
         ::unlink(path.c_str());
         return;
     }
-    m_path = m_named = path;
-    m_guard.emplace(path);
-}
-
-TemporaryFile::~TemporaryFile() {
-    m_file.reset();
-    if (!m_named.empty())
-        ::unlink(m_named.c_str());
+    KeepName(path);
 }
 
 } // namespace mv72::host::system
