@@ -1,7 +1,9 @@
 // mv72-host: runs the MV72 plug-in the way a host application does, and shows what it delivers.
 #include "MV72Version.h"
 #include "commands/Commands.h"
-#include "commands/Suggestion.h"
+#include "commands/Help.h"
+#include "commands/OptionChecks.h"
+#include "commands/UsageErrors.h"
 #include "console/ConsoleStream.h"
 #include "reports/Formats.h"
 #include "settings/SettingsFile.h"

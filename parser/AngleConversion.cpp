@@ -1,6 +1,6 @@
 // Angle texts: degree signs and grave accents become full stops, blanks and double quotes go,
 // and the host's current angle converter reads the rest.
-#include "RecordParser.h"
+#include "parser/RecordParser.h"
 
 void CRecordParser::SetAngle(std::wstring_view text, ValueOperation operation) {
     if (text.empty() || !m_angleConverter)

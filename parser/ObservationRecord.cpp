@@ -1,4 +1,4 @@
-#include "RecordParser.h"
+#include "parser/RecordParser.h"
 
 // Observation: name and target height, then the values of its kind (record code character 1).
 void CRecordParser::ProcessObservation(const mv72::LineFields& fields) {

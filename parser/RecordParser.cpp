@@ -1,4 +1,4 @@
-#include "RecordParser.h"
+#include "parser/RecordParser.h"
 
 namespace {
 

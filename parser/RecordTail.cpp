@@ -1,6 +1,6 @@
 // The tail text (field 3): an azimuth after '#', a date after '%', the point code from the
 // code start position, and a note at the start.
-#include "RecordParser.h"
+#include "parser/RecordParser.h"
 
 namespace {
 

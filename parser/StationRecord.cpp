@@ -1,4 +1,4 @@
-#include "RecordParser.h"
+#include "parser/RecordParser.h"
 
 // Station: name, instrument height and three coordinates, all read as distances.
 void CRecordParser::ProcessStation(const mv72::LineFields& fields) {

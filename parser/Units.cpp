@@ -1,5 +1,5 @@
 // Unit selection from the record code, and the delivery rule for distances.
-#include "RecordParser.h"
+#include "parser/RecordParser.h"
 
 void CRecordParser::SelectUnits(std::wstring_view code) {
     if (!m_factory)

@@ -1,4 +1,4 @@
-#include "ImportPlugin.h"
+#include "plugin/ImportPlugin.h"
 
 #include "import/FileImport.h"
 

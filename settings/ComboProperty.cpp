@@ -1,7 +1,7 @@
-#include "ComboProperty.h"
+#include "settings/ComboProperty.h"
 
-#include "ComboItem.h"
-#include "EnumeratorImpl.h"
+#include "settings/ComboItem.h"
+#include "settings/EnumeratorImpl.h"
 #include "Plugin/RefPtr.h"
 
 namespace Plugin {

@@ -1,4 +1,4 @@
-#include "WholeNumber.h"
+#include "settings/WholeNumber.h"
 
 #include <climits>
 

@@ -14,10 +14,10 @@ namespace mv72::host {
 namespace {
 
 // Small steps, so that a few hundred kilobytes pass through every one of them many times.
-constexpr WriteBehind::Steps kSmallSteps{64 << 10, 16 << 10, 32 << 10};
+constexpr system::WriteBehind::Steps kSmallSteps{64 << 10, 16 << 10, 32 << 10};
 
 // Pieces of many sizes, each flushed before the write-behind hears of it.
-std::string WritePieces(std::FILE* file, WriteBehind& behind, char seed) {
+std::string WritePieces(std::FILE* file, system::WriteBehind& behind, char seed) {
     std::string written;
     for (std::size_t size = 1; written.size() < (1 << 20); size = size * 7 % 65521 + 1) {
         const std::string piece(size, char(seed + written.size() % 61));
@@ -45,7 +45,7 @@ TEST_P(WrittenBehind, FileHoldsExactlyWhatWasWritten) {
     if (std::string(GetParam().mode) == "r+b") {
         ASSERT_EQ(std::fseek(file, 0, SEEK_END), 0);
     }
-    WriteBehind behind(file, kSmallSteps);
+    system::WriteBehind behind(file, kSmallSteps);
     const std::string written = WritePieces(file, behind, 'A');
     ASSERT_EQ(std::fclose(file), 0);
     EXPECT_TRUE(test::Contents(path) == GetParam().before + written); // not printed: a megabyte
@@ -63,7 +63,7 @@ TEST(WrittenBehind, StreamMovedBackIsWrittenOver) {
     const auto path = dir.Write("report.txt", "");
     std::FILE* file = std::fopen(path.string().c_str(), "wb");
     ASSERT_NE(file, nullptr);
-    WriteBehind behind(file, kSmallSteps);
+    system::WriteBehind behind(file, kSmallSteps);
     const std::string first = WritePieces(file, behind, 'A');
     ASSERT_EQ(std::fseek(file, 0, SEEK_SET), 0);
     const std::string second = WritePieces(file, behind, 'a');

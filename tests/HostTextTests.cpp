@@ -205,6 +205,10 @@ TEST(Numbers, EveryDoubleAsTheStandardLibraryWritesIt) {
                  double(random() % 60000) / 1000.0 / 3600.0)};
         for (const double value : values) {
             ASSERT_TRUE(check(value)) << std::hexfloat << value;
+        }
+    }
+}
+
 // What JSON relies on to give every value a decimal point without searching its text.
 TEST(Numbers, ExactHasAPointUnlessWhole) {
     const auto check = [](double value) {

@@ -2,7 +2,7 @@
 // a temporary file, which is read back whole.
 #pragma once
 
-#include "console/Output.h"
+#include "output/Output.h"
 
 #include <gtest/gtest.h>
 

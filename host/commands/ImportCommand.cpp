@@ -3,7 +3,7 @@
 #include "commands/InputBooks.h"
 #include "commands/Session.h"
 #include "commands/StandardInput.h"
-#include "console/Output.h"
+#include "output/Output.h"
 #include "console/Progress.h"
 #include "crs/CoordinateSystem.h"
 #include "inspect/InputInspection.h"

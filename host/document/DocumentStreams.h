@@ -2,7 +2,7 @@
 // as an ostream, and a scratch stream for what a document holds back until it is complete.
 #pragma once
 
-#include "console/Output.h"
+#include "output/Output.h"
 #include "system/TemporaryFile.h"
 
 #include <iostream>

@@ -1,5 +1,7 @@
 // The system calls a host needs to load the plug-in: shared libraries and the running
-// program's folder.
+// program's folder. The kit is installed apart from the host, so it carries this OS code of its
+// own (LibraryLoadingLinux.cpp, LibraryLoadingWindows.cpp) rather than use host/system/; the
+// reference host takes the program's folder from here too, for its bundled examples.
 #pragma once
 
 #include <filesystem>

@@ -19,6 +19,8 @@ void CloseLibrary(void* library) {
     ::dlclose(library);
 }
 
+// /proc/self/exe is Linux's: another POSIX system asks its own (sysctl KERN_PROC_PATHNAME on
+// FreeBSD, _NSGetExecutablePath on macOS), or falls back to dladdr on a function of the program.
 std::filesystem::path ExecutableDirectory() {
     return std::filesystem::read_symlink("/proc/self/exe").parent_path();
 }

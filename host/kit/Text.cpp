@@ -105,19 +105,6 @@ void Encode(std::string& out, std::wstring_view text, bool keepEscapedBytes) {
     out.resize(std::size_t(end - out.data()));
 }
 
-// The count of continuation bytes after lead byte `b`, or -1 when `b` cannot begin a sequence.
-int ContinuationCount(unsigned char b) {
-    if (b < 0x80)
-        return 0;
-    if (b >= 0xC2 && b < 0xE0)
-        return 1;
-    if (b >= 0xE0 && b < 0xF0)
-        return 2;
-    if (b >= 0xF0 && b < 0xF5)
-        return 3;
-    return -1;
-}
-
 template <class T> char* PutAnyShortest(char* at, T value) {
     static_assert(kNumberRoom >= 24, "the longest double is 24 characters");
     const auto result = std::to_chars(at, at + kNumberRoom, value);
@@ -382,28 +369,29 @@ char* PutShortest(char* at, double value, bool fixedOnly) {
 std::wstring Wide(std::string_view utf8) {
     std::wstring out;
     out.reserve(utf8.size());
+    const auto* const bytes = reinterpret_cast<const unsigned char*>(utf8.data());
     const std::size_t size = utf8.size();
     for (std::size_t i = 0; i < size;) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        const int extra = ContinuationCount(lead);
-        char32_t c = extra == 0   ? lead
-                     : extra == 1 ? lead & 0x1F
-                     : extra == 2 ? lead & 0x0F
-                                  : lead & 0x07;
-        int k = 0;
-        for (; extra > 0 && k < extra && i + 1 + k < size &&
-               (static_cast<unsigned char>(utf8[i + 1 + k]) & 0xC0) == 0x80;
-             ++k)
-            c = (c << 6) | (static_cast<unsigned char>(utf8[i + 1 + k]) & 0x3F);
-        const bool overlong = (extra == 2 && c < 0x800) || (extra == 3 && c < 0x10000);
-        if (extra < 0 || k != extra || overlong || c > 0x10FFFF || IsSurrogate(c)) {
+        const unsigned char lead = bytes[i];
+        if (lead < 0x80) {
+            out += wchar_t(lead);
+            ++i;
+            continue;
+        }
+        // Checked against the one table (Utf8LeadOf), which rules out overlong forms,
+        // surrogates and values beyond U+10FFFF.
+        const std::size_t length = Utf8SequenceLength(bytes + i, bytes + size);
+        if (length == 0) {
             // Only the first byte is escaped; decoding goes on with the next one.
             out += wchar_t(0xDC00 + lead);
             ++i;
             continue;
         }
+        char32_t c = lead & (length == 2 ? 0x1F : length == 3 ? 0x0F : 0x07);
+        for (std::size_t k = 1; k < length; ++k)
+            c = (c << 6) | (bytes[i + k] & 0x3F);
         AppendWide(out, c);
-        i += std::size_t(1 + extra);
+        i += length;
     }
     return out;
 }

@@ -37,7 +37,7 @@ public:
             m_chars.reset(new wchar_t[text.size()]);
             m_room = text.size();
         }
-        CopyChars(m_chars.get(), text.data(), text.size());
+        system::CopyChars(m_chars.get(), text.data(), text.size());
         m_size = text.size();
     }
     void Clear() { m_size = 0; }

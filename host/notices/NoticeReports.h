@@ -2,7 +2,7 @@
 // diagnostics on standard error.
 #pragma once
 
-#include "console/Output.h"
+#include "output/Output.h"
 #include "model/ReportWriter.h"
 #include "notices/WarningLines.h"
 

@@ -4,7 +4,7 @@
 // is lost from the count.
 #pragma once
 
-#include "console/Output.h"
+#include "output/Output.h"
 #include "model/Warning.h"
 
 #include <array>

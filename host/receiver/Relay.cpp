@@ -155,7 +155,8 @@ void Relay::AddText(std::wstring_view text) {
     char* at = Room(TextRoom(text.size()));
     std::memcpy(at, &length, sizeof length);
     at = AlignForText(at + sizeof length);
-    CopyBytes(at, reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
+    system::CopyBytes(at, reinterpret_cast<const char*>(text.data()),
+                      text.size() * sizeof(wchar_t));
     at += text.size() * sizeof(wchar_t);
     std::memset(at, 0, sizeof(wchar_t));
     m_at = at + sizeof(wchar_t);
@@ -187,7 +188,7 @@ void Relay::Run() {
     while (std::unique_ptr<Batch> batch = m_queue.PopFull()) {
         ReplayGuarded(*batch);
         // The plug-in's thread writes this batch next; it takes the lines faster from memory.
-        DropFromCaches(batch->bytes.get(), batch->used);
+        system::DropFromCaches(batch->bytes.get(), batch->used);
         batch->used = 0;
         m_queue.PushEmpty(std::move(batch));
     }

@@ -6,7 +6,7 @@
 #include "kit/Text.h"
 #include "points/Catalogue.h"
 #include "points/FieldDate.h"
-#include "reports/Formats.h"
+#include "reports/FormatContext.h"
 #include "stage/CheckWarnings.h"
 #include "wording/CsvFields.h"
 #include "wording/Wording.h"

@@ -4,7 +4,7 @@
 // it, e.g. `refused "12x45" (distance, metres)`: the converter is told only the text and its
 // kind, not the field it is for.
 #include "wording/CsvFields.h"
-#include "reports/Formats.h"
+#include "reports/FormatContext.h"
 #include "kit/Text.h"
 #include "wording/Formatting.h"
 #include "wording/Piece.h"

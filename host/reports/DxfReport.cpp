@@ -1,7 +1,7 @@
 // The DXF drawing: every point of the field books (stations, points the field book gave, points
 // computed from observations) as it comes, to the DXF writer, which draws them at the end.
 #include "dxf/DxfWriter.h"
-#include "reports/Formats.h"
+#include "reports/FormatContext.h"
 #include "stage/DrawingReport.h"
 
 namespace mv72::host {

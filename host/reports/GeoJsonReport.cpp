@@ -3,7 +3,7 @@
 // are the field book's local ones, which standard error says; with a geographic --to-crs they
 // are longitude and latitude, as RFC 7946 has them.
 #include "geojson/GeoJsonWriter.h"
-#include "reports/Formats.h"
+#include "reports/FormatContext.h"
 #include "stage/DrawingReport.h"
 
 namespace mv72::host {

@@ -1,7 +1,7 @@
 // The survey report: one HTML page with the files' counts, the systems and tolerances, the
 // traverses, the checks, the stations, the points and the plan (html/HtmlWriter.h). The
 // stage's points and checks go to the writer as they come; the page is written at the end.
-#include "reports/Formats.h"
+#include "reports/FormatContext.h"
 
 #include "crs/CoordinateSystem.h"
 #include "document/DocumentStreams.h"

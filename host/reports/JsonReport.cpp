@@ -1,6 +1,6 @@
 // One JSON document for all files, written as the entries come, each file's checks after its
 // records; its layout is in docs/formats.md.
-#include "reports/Formats.h"
+#include "reports/FormatContext.h"
 
 #include "kit/Text.h"
 #include "kit/TextBuilder.h"

@@ -1,7 +1,7 @@
 // KML: every point of the field books as a placemark on WGS 84, written as it comes; the survey
 // stage has transformed each from the book's system (--crs).
 #include "kml/KmlWriter.h"
-#include "reports/Formats.h"
+#include "reports/FormatContext.h"
 #include "stage/DrawingReport.h"
 
 namespace mv72::host {

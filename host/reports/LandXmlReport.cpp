@@ -2,7 +2,7 @@
 // and after each observation the point computed from it. The writer keeps each file's points in
 // a temporary file until the file's survey is written, so memory stays independent of the
 // files' size.
-#include "reports/Formats.h"
+#include "reports/FormatContext.h"
 
 #include "kit/Text.h"
 #include "landxml/LandXmlWriter.h"

@@ -2,7 +2,7 @@
 // and each point the field book gave coordinates for (measured), and each point computed from an
 // observation (computed), with its code, note and date and the station it belongs to. The field
 // book's X is the northing, Y the easting, Z the elevation.
-#include "reports/Formats.h"
+#include "reports/FormatContext.h"
 #include "wording/CsvFields.h"
 #include "wording/Formatting.h"
 

@@ -1,7 +1,7 @@
 // The plan in SVG: every point of the field books (stations, points the field book gave, points
 // computed from observations) to the SVG writer, which draws them, fitted to the page, at the
 // end, titled by the field books it shows.
-#include "reports/Formats.h"
+#include "reports/FormatContext.h"
 #include "stage/DrawingReport.h"
 #include "svg/SvgWriter.h"
 

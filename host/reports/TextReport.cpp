@@ -1,7 +1,7 @@
 // The readable listing: per file, its stations in order with their observations, each with
 // what was refused on its line, then the survey's checks (its traverses, the stations oriented
 // two ways, the points with two positions), then the file's messages and counts.
-#include "reports/Formats.h"
+#include "reports/FormatContext.h"
 #include "wording/Formatting.h"
 #include "wording/Piece.h"
 

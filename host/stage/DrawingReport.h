@@ -2,7 +2,7 @@
 // each marked pair after its file's points, and the document at the end.
 #pragma once
 
-#include "console/Output.h"
+#include "output/Output.h"
 #include "points/Drawing.h"
 #include "stage/SurveyWriter.h"
 

@@ -1,6 +1,6 @@
 // The points of the field books as their entries go by, for the formats that draw or list
 // points: stations and points with coordinates from the field book (measured), and the points
-// computed from the stations' observations (survey/Survey.h). A station that cannot be
+// computed from the stations' observations (survey/Solver.h). A station that cannot be
 // oriented is said once, on standard error; so is each point left out for lying farther than
 // kFarthest from the origin (or at no number at all: a field book's value near the double's
 // limit, or one computed from it), so that no writer sees such a place, nor a sight line

@@ -4,7 +4,7 @@
 // compute.
 #pragma once
 
-#include "console/Output.h"
+#include "output/Output.h"
 #include "crs/CoordinateSystem.h"
 #include "model/ReportWriter.h"
 #include "notices/WarningLines.h"

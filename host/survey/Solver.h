@@ -1,6 +1,19 @@
-// The computation of a field book's points as it streams by (survey/Survey.h says how a point is
-// placed), with the traverses its stations form and, at the file's end, its checks
-// (survey/Checks.h).
+// The computation of a field book's points as it streams by, with the traverses its stations
+// form and, at the file's end, its checks (survey/Checks.h).
+//
+// A station is oriented by its azimuth (the direction in which its horizontal circle reads
+// zero), or else by a backsight: its first observation with a horizontal angle, when that goes
+// to a point whose coordinates the file has already given (an earlier station, or a coordinate
+// observation), orients the circle as azimuth(station -> point) - reading. The azimuth wins
+// when both are there. A station that is not oriented, or has no X and Y, computes nothing,
+// and its first observation that needed it brings one warning saying why.
+//
+// A point lies at the horizontal distance (the recorded one, else slope distance x sin(zenith))
+// along azimuth orientation + reading. Its height is Z(station) + instrument height + dh -
+// target height, dh being the recorded height difference or slope distance x cos(zenith); a
+// missing instrument or target height counts as 0, a station without Z gives no heights. No
+// correction for the earth's curvature or refraction is made. The backsight itself is computed
+// too, as a check on it; a point seen from two stations gives two results, nothing is averaged.
 //
 // A traverse: a station whose first observation with a horizontal angle goes back to the
 // station before it, which observed it, continues that station's chain. It takes the place the

@@ -1,25 +1,9 @@
-// Coordinates of the points a total station observed, computed while a field book streams by.
+// What the survey computation takes and gives back: a field book's stations and sightings as
+// they stream by, the points computed from them and why a station computes none. How a point is
+// placed is with the computation, in survey/Solver.h.
 //
 // X is the northing and Y the easting, as in the field book's own coordinates; azimuths run
 // clockwise from north, in decimal degrees, as do the horizontal circle readings.
-//
-// A station is oriented by its azimuth (the direction in which its horizontal circle reads
-// zero), or else by a backsight: its first observation with a horizontal angle, when that goes
-// to a point whose coordinates the file has already given (an earlier station, or a coordinate
-// observation), orients the circle as azimuth(station -> point) - reading. The azimuth wins
-// when both are there. A station that is not oriented, or has no X and Y, computes nothing,
-// and its first observation that needed it brings one warning saying why.
-//
-// Stations that form a chain (each observed from the one before and backsighting it first)
-// are a traverse: each takes the place the one before computed for it, and its orientation
-// from its backsight to that place, whether or not its record has X and Y (survey/Solver.h).
-//
-// A point lies at the horizontal distance (the recorded one, else slope distance x sin(zenith))
-// along azimuth orientation + reading. Its height is Z(station) + instrument height + dh -
-// target height, dh being the recorded height difference or slope distance x cos(zenith); a
-// missing instrument or target height counts as 0, a station without Z gives no heights. No
-// correction for the earth's curvature or refraction is made. The backsight itself is computed
-// too, as a check on it; a point seen from two stations gives two results, nothing is averaged.
 #pragma once
 
 #include <optional>

@@ -135,7 +135,8 @@ FilePtr CreateReplacement(const std::filesystem::path& actual, bool exists,
     temporary.clear();
     FilePtr file;
     // An unnamed file vanishes with the process, however it ends; not every file system has
-    // them.
+    // them. O_TMPFILE is Linux's: another POSIX system has none and takes CreateBeside alone,
+    // whose named file the interruption handler removes.
     const int fd = ::open(FolderOf(actual).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     if (fd >= 0)
         file = Stream(fd, error);
@@ -154,7 +155,8 @@ bool PublishReplacement(FilePtr file, std::filesystem::path& temporary,
     const bool unnamed = temporary.empty();
     std::optional<RemovedIfInterrupted> guard;
     if (unnamed) {
-        // An unnamed file gets a name through /proc, which needs no privilege.
+        // An unnamed file gets a name through /proc, which needs no privilege (Linux's alone, as
+        // are unnamed files: elsewhere none reaches here).
         const std::string self = "/proc/self/fd/" + std::to_string(::fileno(file.get()));
         bool linked = false;
         for (unsigned attempt = 0; !linked && attempt < 100; ++attempt) {

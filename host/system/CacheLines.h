@@ -8,7 +8,7 @@
 #include <emmintrin.h>
 #endif
 
-namespace mv72::host {
+namespace mv72::host::system {
 
 // Writes [data, data + size) back to memory and drops it from every core's caches. For a
 // block that one thread has read and another is about to overwrite: a write to a line that
@@ -28,4 +28,4 @@ inline void DropFromCaches(const void* data, std::size_t size) noexcept {
 #endif
 }
 
-} // namespace mv72::host
+} // namespace mv72::host::system

@@ -78,6 +78,9 @@ std::optional<std::uint64_t> SteerableFileEnd(std::FILE* file) {
 }
 
 // Both are advice: a failure changes nothing that was written, so it is not reported.
+// sync_file_range is Linux's: another POSIX system has no call that starts writing a range out
+// without waiting for it, and would leave StartWritingOut empty (posix_fadvise is POSIX, though
+// some systems lack it, macOS among them, and would leave DropWrittenOut empty as well).
 void StartWritingOut(std::FILE* file, std::uint64_t from, std::uint64_t to) {
     if (to > from)
         ::sync_file_range(::fileno(file), off_t(from), off_t(to - from), SYNC_FILE_RANGE_WRITE);

@@ -47,6 +47,12 @@ private:
     bool m_allowed;
 };
 
+// The cleanup's side of TerminalWriting, for the system's handlers: from now on every
+// TerminalWriting is false, and a write under way is given up to a tenth of a second to finish
+// (briefly: the interrupted thread may be the one writing). `pause` waits a millisecond in a
+// way the handler may call.
+void EndTerminalWriting(void (*pause)());
+
 // Standard output or a report file turned out to be closed for good (its reader is gone):
 // ends the process at once, as a closed pipe ends it on Linux, after the cleanup above.
 [[noreturn]] void EndForClosedOutput();

@@ -25,8 +25,6 @@ Slot g_slots[kSlots];
 
 char g_cleanup[256];
 std::atomic<std::size_t> g_cleanupSize{0};
-std::atomic<bool> g_ending{false};
-std::atomic<int> g_terminalWriters{0};
 
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
 
@@ -34,12 +32,11 @@ void CleanUp() {
     for (Slot& slot : g_slots)
         if (slot.state.load() == kReady)
             ::unlink(slot.path);
-    g_ending.store(true);
-    // A bar being written finishes first (briefly: this thread may be the one writing it).
-    for (int waits = 0; g_terminalWriters.load() != 0 && waits < 100; ++waits) {
+    // A bar being written finishes first.
+    EndTerminalWriting([] {
         const timespec pause{0, 1000000};
         ::nanosleep(&pause, nullptr);
-    }
+    });
     if (const std::size_t size = g_cleanupSize.exchange(0); size != 0) [[maybe_unused]]
         const ssize_t ignored = ::write(STDERR_FILENO, g_cleanup, size);
 }
@@ -106,15 +103,6 @@ void SetTerminalCleanup(std::string_view text) {
         return;
     std::memcpy(g_cleanup, text.data(), text.size());
     g_cleanupSize.store(text.size());
-}
-
-TerminalWriting::TerminalWriting() {
-    g_terminalWriters.fetch_add(1);
-    m_allowed = !g_ending.load();
-}
-
-TerminalWriting::~TerminalWriting() {
-    g_terminalWriters.fetch_sub(1);
 }
 
 void EndForClosedOutput() {

@@ -4,7 +4,6 @@
 
 #include <array>
 #include <io.h>
-#include <atomic>
 #include <mutex>
 #include <string>
 
@@ -21,14 +20,10 @@ constexpr UINT kClosedOutput = 141;
 std::mutex g_mutex;
 std::array<std::wstring, 16> g_paths;
 std::string g_cleanup;
-std::atomic<bool> g_ending{false};
-std::atomic<int> g_terminalWriters{0};
 
 [[noreturn]] void CleanUpAndEnd(UINT status) {
-    g_ending.store(true);
-    // A bar being written finishes first (briefly: this thread may be the one writing it).
-    for (int waits = 0; g_terminalWriters.load() != 0 && waits < 100; ++waits)
-        ::Sleep(1);
+    // A bar being written finishes first.
+    EndTerminalWriting([] { ::Sleep(1); });
     {
         const std::lock_guard<std::mutex> lock(g_mutex);
         for (const std::wstring& path : g_paths)
@@ -83,15 +78,6 @@ RemovedIfInterrupted::~RemovedIfInterrupted() {
 void SetTerminalCleanup(std::string_view text) {
     const std::lock_guard<std::mutex> lock(g_mutex);
     g_cleanup.assign(text);
-}
-
-TerminalWriting::TerminalWriting() {
-    g_terminalWriters.fetch_add(1);
-    m_allowed = !g_ending.load();
-}
-
-TerminalWriting::~TerminalWriting() {
-    g_terminalWriters.fetch_sub(1);
 }
 
 void EndForClosedOutput() {

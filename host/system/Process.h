@@ -1,5 +1,7 @@
 // The process as the reference host sees it: its arguments, the user's configuration folder,
-// and what the system gives its threads. Loading the plug-in is the kit's (LibraryLoading.h).
+// and what the system gives its threads. Loading the plug-in and the running program's folder
+// (system::ExecutableDirectory) are the kit's, in kit/LibraryLoading.h: the kit is installed
+// apart and needs them itself.
 #pragma once
 
 #include <filesystem>

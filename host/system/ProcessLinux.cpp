@@ -27,6 +27,8 @@ void FitThreadsToAddressLimit() {
     rlimit limit{};
     if (::getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
         return;
+    // mallopt and pthread_setattr_default_np are the GNU C library's: another C library needs
+    // its own ways, where it has any, to keep to one heap and to give new threads small stacks.
     ::mallopt(M_ARENA_MAX, 1);
     pthread_attr_t attributes;
     if (::pthread_attr_init(&attributes) != 0)

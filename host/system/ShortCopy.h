@@ -5,7 +5,7 @@
 #include <cstring>
 #include <type_traits>
 
-namespace mv72::host {
+namespace mv72::host::system {
 
 // Copies `size` bytes. Most texts are a few dozen bytes, which copy faster inline, in two
 // overlapping moves of a fixed size, than through a call to the C runtime's memcpy (three times
@@ -37,4 +37,4 @@ template <class Char> void CopyChars(Char* to, const Char* from, std::size_t cou
               count * sizeof(Char));
 }
 
-} // namespace mv72::host
+} // namespace mv72::host::system

@@ -37,6 +37,11 @@ public:
     const std::filesystem::path& Folder() const { return m_folder; }
 
 private:
+    // The system's half: the file in Folder(), without a name where it can be and `reach` allows.
+    void Create(std::string_view stem, Reach reach);
+    // Keeps `path` as the file's name, removed when the object goes or the run is interrupted.
+    void KeepName(const std::filesystem::path& path);
+
     FilePtr m_file;
     std::filesystem::path m_folder;
     std::filesystem::path m_path;

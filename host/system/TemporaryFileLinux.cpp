@@ -11,14 +11,12 @@
 
 namespace mv72::host::system {
 
-TemporaryFile::TemporaryFile(std::string_view stem, Reach reach) {
-    std::error_code failure;
-    m_folder = std::filesystem::temp_directory_path(failure);
-    if (failure)
-        throw Failure("no folder for temporary files: " + failure.message());
+void TemporaryFile::Create(std::string_view stem, Reach reach) {
     const auto Failed = [&](const std::string& reason) {
         return Failure("cannot create a temporary file in " + m_folder.u8string() + ": " + reason);
     };
+    // An unnamed file, reached by name through /proc/self/fd: both Linux's. Another POSIX
+    // system takes the named file below at once.
     const int fd = ::open(m_folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (fd >= 0) {
         m_file.reset(::fdopen(fd, "w+b"));
@@ -55,14 +53,7 @@ TemporaryFile::TemporaryFile(std::string_view stem, Reach reach) {
         ::unlink(path.c_str());
         return;
     }
-    m_path = m_named = path;
-    m_guard.emplace(path);
-}
-
-TemporaryFile::~TemporaryFile() {
-    m_file.reset();
-    if (!m_named.empty())
-        ::unlink(m_named.c_str());
+    KeepName(path);
 }
 
 } // namespace mv72::host::system

@@ -11,11 +11,7 @@
 
 namespace mv72::host::system {
 
-TemporaryFile::TemporaryFile(std::string_view stem, Reach reach) {
-    std::error_code failure;
-    m_folder = std::filesystem::temp_directory_path(failure);
-    if (failure)
-        throw Failure("no folder for temporary files: " + failure.message());
+void TemporaryFile::Create(std::string_view stem, Reach reach) {
     // A file that other readers open by name cannot be one that goes when its handle closes:
     // they would have to allow its deletion.
     const DWORD gone = reach == Reach::ThisProcess ? FILE_FLAG_DELETE_ON_CLOSE : 0;
@@ -39,16 +35,8 @@ TemporaryFile::TemporaryFile(std::string_view stem, Reach reach) {
         ::DeleteFileW(path.c_str());
         throw failed;
     }
-    if (reach == Reach::ByName) {
-        m_path = m_named = path;
-        m_guard.emplace(path);
-    }
-}
-
-TemporaryFile::~TemporaryFile() {
-    m_file.reset();
-    if (!m_named.empty())
-        ::DeleteFileW(m_named.c_str());
+    if (reach == Reach::ByName)
+        KeepName(path);
 }
 
 } // namespace mv72::host::system

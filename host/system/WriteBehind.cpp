@@ -2,10 +2,10 @@
 
 #include "system/FileAccess.h"
 
-namespace mv72::host {
+namespace mv72::host::system {
 
 WriteBehind::WriteBehind(std::FILE* file, Steps steps) : m_file(file), m_steps(steps) {
-    if (const auto end = system::SteerableFileEnd(file)) {
+    if (const auto end = SteerableFileEnd(file)) {
         m_steerable = true;
         m_begin = m_started = m_dropped = *end;
     }
@@ -14,19 +14,19 @@ WriteBehind::WriteBehind(std::FILE* file, Steps steps) : m_file(file), m_steps(s
 void WriteBehind::Flushed() {
     if (!m_steerable)
         return;
-    const auto end = system::SteerableFileEnd(m_file);
+    const auto end = SteerableFileEnd(m_file);
     if (!end || *end < m_started) { // moved back: someone else steers this stream
         m_steerable = false;
         return;
     }
     if (*end - m_begin < m_steps.after || *end - m_started < m_steps.chunk)
         return;
-    system::StartWritingOut(m_file, m_started, *end);
+    StartWritingOut(m_file, m_started, *end);
     m_started = *end;
     if (m_started - m_dropped >= m_steps.lag + m_steps.chunk) {
-        system::DropWrittenOut(m_file, m_dropped, m_started - m_steps.lag);
+        DropWrittenOut(m_file, m_dropped, m_started - m_steps.lag);
         m_dropped = m_started - m_steps.lag;
     }
 }
 
-} // namespace mv72::host
+} // namespace mv72::host::system

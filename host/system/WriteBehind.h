@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 
-namespace mv72::host {
+namespace mv72::host::system {
 
 class WriteBehind {
 public:
@@ -32,4 +32,4 @@ private:
     std::uint64_t m_dropped = 0; // dropped from the cache up to here
 };
 
-} // namespace mv72::host
+} // namespace mv72::host::system

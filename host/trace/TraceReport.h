@@ -4,7 +4,7 @@
 // calls on it as on the builder of entries.
 #pragma once
 
-#include "console/Output.h"
+#include "output/Output.h"
 #include "model/CallSink.h"
 #include "trace/CallLines.h"
 

@@ -74,7 +74,7 @@ private:
 
     system::FilePtr m_owned;
     std::FILE* m_file;
-    WriteBehind m_behind;
+    system::WriteBehind m_behind;
     std::string m_buffer;
 
     // The writer thread, started by the first large piece. While `m_leaving` is busy the

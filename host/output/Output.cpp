@@ -1,4 +1,4 @@
-#include "console/Output.h"
+#include "output/Output.h"
 
 #include "console/ConsoleStream.h"
 #include "system/FileAccess.h"
