@@ -45,7 +45,12 @@ struct Group {
         return (*this)(code, std::string_view(
                                  number, std::size_t(PutFixed(number, value, decimals) - number)));
     }
-    Group& operator()(int code, int value) { return (*this)(code, std::to_string(value)); }
+    Group& operator()(int code, int value) {
+        Code(code);
+        text.PutInt(value);
+        text.Put(std::string_view("\r\n", 2));
+        return *this;
+    }
 };
 
 // A number's text, written once however often a point repeats it: exact, or with `decimals`
@@ -141,11 +146,13 @@ std::string_view DxfWriter::NewLayer(std::string_view code) {
     for (const char* fixed : {kStationLayer, kPointLayer, kSightLineLayer, "0"})
         if (name == fixed)
             return fixed;
-    if (const auto known = codeLayers_.find(name); known != codeLayers_.end())
+    if (const auto known = layerNames_.find(name); known != layerNames_.end())
         return *known;
     if (codeLayers_.size() >= kMaxCodeLayers)
         return kPointLayer;
-    return *codeLayers_.emplace(name).first;
+    const std::string_view layer = *codeLayers_.emplace(name).first;
+    layerNames_.insert(layer);
+    return layer;
 }
 
 void DxfWriter::Extend(double x, double y, double z) {
@@ -178,12 +185,16 @@ void DxfWriter::Add(const points::Point& p) {
     g(0, "INSERT")(8, layer)(66, 1)(2, BlockOf(p.kind));
     Place(g, 10, place);
     const double h = options_.textHeight;
+    // The attributes stand in a column: one easting's text serves each that shares it.
+    std::optional<NumberText> right;
     for (std::size_t i = 0; i < std::size(kAttributeTags); ++i) {
         g(0, "ATTRIB")(8, layer);
-        PlaceText at(x + kAttributes[i].right * h, y + kAttributes[i].up * h, std::nullopt,
-                     Decimals(true));
-        at.z = place.z;
-        Place(g, 10, at);
+        if (i == 0 || kAttributes[i].right != kAttributes[i - 1].right)
+            right.emplace(x + kAttributes[i].right * h, Decimals(true));
+        g(10, right->View());
+        g(20, NumberText(y + kAttributes[i].up * h, Decimals(true)).View());
+        if (place.z)
+            g(30, place.z->View());
         g(40, textHeight_);
         g.Code(1);
         if (i == 0)

@@ -30,6 +30,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace mv72::host::dxf {
 
@@ -75,7 +76,9 @@ private:
     std::ostream& out_;
     points::Scratch scratch_;
     Options options_;
-    std::set<std::string, std::less<>> codeLayers_;
+    std::set<std::string, std::less<>> codeLayers_; // in the table's order
+    // The same names, looked up for each point whose code is not in layerOfCode_.
+    std::unordered_set<std::string_view> layerNames_;
     // Names in codeLayers_ or the fixed ones; at most 2 kMaxCodeLayers codes.
     std::unordered_map<std::string, std::string_view> layerOfCode_;
     TextBuilder entities_;   // one point's, reused
