@@ -53,7 +53,7 @@ void Scratch::Fill() {
     end_ = count;
 }
 
-bool Scratch::Read(char* bytes, std::size_t count) {
+bool Scratch::ReadAcross(char* bytes, std::size_t count) {
     if (count > size_ - read_)
         return false;
     read_ += count;
@@ -64,6 +64,20 @@ bool Scratch::Read(char* bytes, std::size_t count) {
         std::memcpy(bytes, block_.get() + at_, piece);
         at_ += piece;
         bytes += piece;
+        count -= piece;
+    }
+    return true;
+}
+
+bool Scratch::Skip(std::size_t count) {
+    if (count > size_ - read_)
+        return false;
+    read_ += count;
+    while (count > 0) {
+        if (at_ == end_)
+            Fill();
+        const std::size_t piece = std::min(count, end_ - at_);
+        at_ += piece;
         count -= piece;
     }
     return true;

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace mv72::host::svg {
@@ -35,12 +36,16 @@ public:
     // them all. A box is judged by the cells it touches, so two boxes whose cells are apart
     // never overlap.
     bool Free(double left, double top, double right, double bottom) const {
+        // A crowded plan turns most boxes down: their corners say so before every cell is read.
+        if (taken_[Cell(left, top)] || taken_[Cell(right, bottom)] || taken_[Cell(right, top)] ||
+            taken_[Cell(left, bottom)])
+            return false;
         bool free = true;
         EachCell(left, top, right, bottom, [&](std::size_t cell) { return free = !taken_[cell]; });
         return free;
     }
     void Take(double left, double top, double right, double bottom) {
-        EachCell(left, top, right, bottom, [&](std::size_t cell) { return taken_[cell] = true; });
+        EachCell(left, top, right, bottom, [&](std::size_t cell) { return taken_[cell] = 1; });
     }
 
 private:
@@ -65,7 +70,7 @@ private:
 
     double cellWidth_, cellHeight_;
     std::size_t columns_, rows_;
-    std::vector<bool> taken_;
+    std::vector<std::uint8_t> taken_; // a byte a cell: read far more often than a bit saves
 };
 
 } // namespace mv72::host::svg

@@ -27,13 +27,45 @@ std::string Unit(double v) {
 
 constexpr std::size_t kSegmentsPerPath = 1000; // keeps each path element a readable size
 
-// Every record in the file's order.
-template <typename Visit> void EachRecord(points::Scratch& scratch, Visit visit) {
+// Every record in the file's order, with its name where `names` says.
+template <typename Visit> void EachRecord(points::Scratch& scratch, bool names, Visit visit) {
     scratch.Rewind();
     Record r;
-    while (r.ReadFrom(scratch))
+    while (r.ReadFrom(scratch, names))
         visit(r);
 }
+
+// The plan's elements gather here and go to the stream a block at a time: a stream call per
+// number costs more than the number.
+class PlanText {
+public:
+    explicit PlanText(std::ostream& out) : m_out(out) {}
+    ~PlanText() { Flush(); }
+    PlanText& operator<<(std::string_view text) {
+        m_text.Put(text);
+        return *this;
+    }
+    PlanText& operator<<(char c) {
+        m_text.Put(c);
+        return *this;
+    }
+    // Page units with one decimal, as Unit.
+    PlanText& Unit(double v) {
+        m_text.PutFixed(v, 1);
+        if (m_text.Size() >= kBlock)
+            Flush();
+        return *this;
+    }
+    void Flush() {
+        m_out.write(m_text.View().data(), std::streamsize(m_text.Size()));
+        m_text.Clear();
+    }
+
+private:
+    static constexpr std::size_t kBlock = 1 << 16;
+    std::ostream& m_out;
+    TextBuilder m_text;
+};
 
 constexpr const char* kMarkColour = "#c2188b"; // magenta: apart from the red, blue and dark
 
@@ -215,49 +247,70 @@ void SvgWriter::Finish() {
     }
 
     // Sight lines under the points, drawn for the points whose dot is drawn.
+    out_.flush();
+    PlanText drawn(out_);
     CellGrid dots(width, height, kDotCell, kDotCell);
     std::size_t segments = 0;
-    out_ << "<g fill=\"none\" stroke=\"#8fa3b8\" stroke-width=\"0.6\">\n";
-    EachRecord(scratch_, [&](const Record& r) {
+    // A station's sight lines start at one place: its text is written once for them all.
+    char fromText[2 * kFixedRoom + 2];
+    std::size_t fromSize = 0;
+    double fromE = 0, fromN = 0;
+    drawn << "<g fill=\"none\" stroke=\"#8fa3b8\" stroke-width=\"0.6\">\n";
+    EachRecord(scratch_, false, [&](const Record& r) {
         if (r.kind == Record::Station || r.kind == Record::Marked ||
             !dots.Take(page.X(r.e), page.Y(r.n)) || !r.sight)
             return;
         if (segments % kSegmentsPerPath == 0)
-            out_ << (segments ? "\"/>\n" : "") << "<path d=\"";
-        out_ << 'M' << Unit(page.X(r.fromE)) << ' ' << Unit(page.Y(r.fromN)) << 'L'
-             << Unit(page.X(r.e)) << ' ' << Unit(page.Y(r.n));
+            drawn << (segments ? "\"/>\n" : "") << "<path d=\"";
+        if (fromSize == 0 || r.fromE != fromE || r.fromN != fromN) {
+            char* at = fromText;
+            *at++ = 'M';
+            at = PutFixed(at, page.X(r.fromE), 1);
+            *at++ = ' ';
+            at = PutFixed(at, page.Y(r.fromN), 1);
+            fromSize = std::size_t(at - fromText);
+            fromE = r.fromE;
+            fromN = r.fromN;
+        }
+        drawn << std::string_view(fromText, fromSize) << 'L';
+        drawn.Unit(page.X(r.e)) << ' ';
+        drawn.Unit(page.Y(r.n));
         ++segments;
     });
-    out_ << (segments ? "\"/>\n" : "") << "</g>\n";
+    drawn << (segments ? "\"/>\n" : "") << "</g>\n";
 
     // Dots.
     dots = CellGrid(width, height, kDotCell, kDotCell);
     std::uint64_t dotsDrawn = 0;
-    out_ << "<g>\n";
-    EachRecord(scratch_, [&](const Record& r) {
+    drawn << "<g>\n";
+    EachRecord(scratch_, false, [&](const Record& r) {
         if (r.kind == Record::Station || r.kind == Record::Marked)
             return;
         const double x = page.X(r.e), y = page.Y(r.n);
         if (!dots.Take(x, y))
             return;
         ++dotsDrawn;
-        out_ << "<circle cx=\"" << Unit(x) << "\" cy=\"" << Unit(y) << "\" r=\"2\" fill=\""
-             << (r.kind == Record::Computed ? "#222" : "#0a5ad6") << "\"/>\n";
+        drawn << "<circle cx=\"";
+        drawn.Unit(x) << "\" cy=\"";
+        drawn.Unit(y) << "\" r=\"2\" fill=\"" << (r.kind == Record::Computed ? "#222" : "#0a5ad6")
+                      << "\"/>\n";
     });
-    out_ << "</g>\n";
+    drawn << "</g>\n";
 
     // Stations over the dots.
     CellGrid stationCells(width, height, kDotCell * 2, kDotCell * 2);
     std::uint64_t stationsDrawn = 0;
-    out_ << "<g fill=\"#d01c1c\" stroke=\"white\" stroke-width=\"0.8\">\n";
-    EachRecord(scratch_, [&](const Record& r) {
+    drawn << "<g fill=\"#d01c1c\" stroke=\"white\" stroke-width=\"0.8\">\n";
+    EachRecord(scratch_, false, [&](const Record& r) {
         if (r.kind != Record::Station || !stationCells.Take(page.X(r.e), page.Y(r.n)))
             return;
         ++stationsDrawn;
-        out_ << "<path d=\"M" << Unit(page.X(r.e)) << ' ' << Unit(page.Y(r.n) - 6)
-             << "l5.5 9.5h-11z\"/>\n";
+        drawn << "<path d=\"M";
+        drawn.Unit(page.X(r.e)) << ' ';
+        drawn.Unit(page.Y(r.n) - 6) << "l5.5 9.5h-11z\"/>\n";
     });
-    out_ << "</g>\n";
+    drawn << "</g>\n";
+    drawn.Flush();
 
     // Marked points over them: a ring at the second position and the residual's arrow from the
     // first, (dx, dy) times a round factor that makes the longest arrow at most kMaxArrow units
@@ -268,7 +321,7 @@ void SvgWriter::Finish() {
     std::uint64_t marksDrawn = 0;
     out_ << "<g class=\"marked\" fill=\"none\" stroke=\"" << kMarkColour
          << "\" stroke-width=\"1.5\" marker-end=\"url(#head)\">\n";
-    EachRecord(scratch_, [&](const Record& r) {
+    EachRecord(scratch_, false, [&](const Record& r) {
         if (r.kind != Record::Marked || !markCells.Take(page.X(r.e), page.Y(r.n)))
             return;
         ++marksDrawn;
@@ -324,11 +377,11 @@ void SvgWriter::Finish() {
         }
         ++labelsLeftOut;
     };
-    EachRecord(scratch_, [&](const Record& r) {
+    EachRecord(scratch_, true, [&](const Record& r) {
         if (r.kind == Record::Station)
             label(r, true);
     });
-    EachRecord(scratch_, [&](const Record& r) {
+    EachRecord(scratch_, true, [&](const Record& r) {
         if (r.kind == Record::Measured || r.kind == Record::Computed)
             label(r, false);
     });
