@@ -209,6 +209,7 @@ std::size_t PutLayerName(char* out, std::string_view utf8) {
     std::size_t size = 0;
     if (PutPlainLayerName(out, utf8, size))
         return size;
+    size = 0; // the general way starts again from the first character
     const auto put = [out, &size](std::string_view piece) {
         std::memcpy(out + size, piece.data(), piece.size());
         size += piece.size();
