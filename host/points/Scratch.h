@@ -47,6 +47,7 @@ private:
     // a stream call per piece costs more than the piece.
     void Flush();
     void Fill();
+    // Read's way across blocks; with no `bytes`, Skip's.
     bool ReadAcross(char* bytes, std::size_t count);
 
     std::iostream& stream_;
