@@ -67,7 +67,46 @@ constexpr const char* kLatin[32] = {"A",  "B",  "V",  "G",    "D", "E", "ZH", "Z
 
 } // namespace
 
+namespace {
+
+// The common text, ASCII that needs no escape and Russian letters, short enough that no cut can
+// come (each byte gives at most one): written at once. False, with nothing written, for anything
+// else, which the general way below writes.
+bool PutPlainText(TextBuilder& out, std::string_view utf8) {
+    if (utf8.size() > kMaxTextValue)
+        return false;
+    char* const start = out.Room(utf8.size());
+    char* to = start;
+    const auto* at = reinterpret_cast<const unsigned char*>(utf8.data());
+    const auto* const end = at + utf8.size();
+    while (at != end) {
+        const unsigned char c = *at;
+        if (c >= 0x20 && c < 0x7F && c != '%' && c != '\\') {
+            *to++ = char(c);
+            ++at;
+            continue;
+        }
+        // А to п are D0 90 to D0 BF, р to я D1 80 to D1 8F: bytes C0 to FF of the code page.
+        if (end - at < 2)
+            return false;
+        const unsigned char next = at[1];
+        if (c == 0xD0 && next >= 0x90 && next <= 0xBF)
+            *to++ = char(0xC0 + (next - 0x90));
+        else if (c == 0xD1 && next >= 0x80 && next <= 0x8F)
+            *to++ = char(0xF0 + (next - 0x80));
+        else
+            return false;
+        at += 2;
+    }
+    out.Advance(to);
+    return true;
+}
+
+} // namespace
+
 void PutTextValue(TextBuilder& out, std::string_view utf8) {
+    if (PutPlainText(out, utf8))
+        return;
     const std::size_t start = out.Size();
     // Where the text is cut if it must be: after the last whole character, escape or control
     // code that leaves room for the ellipsis.
@@ -126,8 +165,51 @@ std::string TextValue(std::string_view utf8) {
     return std::string(out.View());
 }
 
+namespace {
+
+// Latin letters, digits and Russian letters from А to я, the common code, at once; what else
+// a code holds goes the general way. False where the code holds anything else.
+bool PutPlainLayerName(char* out, std::string_view utf8, std::size_t& size) {
+    size = 0;
+    const auto* at = reinterpret_cast<const unsigned char*>(utf8.data());
+    const auto* const end = at + utf8.size();
+    while (at != end && size < 31) {
+        unsigned c = *at;
+        if (c < 0x80) {
+            if (c >= 'a' && c <= 'z')
+                c -= 'a' - 'A';
+            const bool kept = (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '$' ||
+                              c == '-' || c == '_';
+            out[size++] = kept ? char(c) : '_';
+            ++at;
+            continue;
+        }
+        if (end - at < 2)
+            return false;
+        const unsigned char next = at[1];
+        // А to п are D0 90 to D0 BF, р to я D1 80 to D1 8F.
+        std::uint32_t letter;
+        if (c == 0xD0 && next >= 0x90 && next <= 0xBF)
+            letter = next - 0x90;
+        else if (c == 0xD1 && next >= 0x80 && next <= 0x8F)
+            letter = 0x30 + (next - 0x80);
+        else
+            return false;
+        for (const char* latin = kLatin[letter % 32]; *latin != 0; ++latin)
+            out[size++] = *latin;
+        at += 2;
+    }
+    size = std::min<std::size_t>(size, 31);
+    return true;
+}
+
+} // namespace
+
 std::size_t PutLayerName(char* out, std::string_view utf8) {
     std::size_t size = 0;
+    if (PutPlainLayerName(out, utf8, size))
+        return size;
+    size = 0; // the general way starts again from the first character
     const auto put = [out, &size](std::string_view piece) {
         std::memcpy(out + size, piece.data(), piece.size());
         size += piece.size();

@@ -45,7 +45,12 @@ struct Group {
         return (*this)(code, std::string_view(
                                  number, std::size_t(PutFixed(number, value, decimals) - number)));
     }
-    Group& operator()(int code, int value) { return (*this)(code, std::to_string(value)); }
+    Group& operator()(int code, int value) {
+        Code(code);
+        text.PutInt(value);
+        text.Put(std::string_view("\r\n", 2));
+        return *this;
+    }
 };
 
 // A number's text, written once however often a point repeats it: exact, or with `decimals`
@@ -111,10 +116,10 @@ constexpr AttributeLayout kAttributes[std::size(kAttributeTags)] = {
 } // namespace
 
 DxfWriter::DxfWriter(std::ostream& out, std::iostream& scratch, const Options& options)
-    : out_(out), scratch_(scratch), options_(options), textHeight_(Exact(options.textHeight)) {}
+    : m_out(out), m_scratch(scratch), m_options(options), m_textHeight(Exact(options.textHeight)) {}
 
 std::optional<int> DxfWriter::Decimals(bool computed) const {
-    return computed ? std::optional<int>(options_.decimals) : std::nullopt;
+    return computed ? std::optional<int>(m_options.decimals) : std::nullopt;
 }
 
 std::string_view DxfWriter::Layer(const points::Point& p) {
@@ -123,12 +128,12 @@ std::string_view DxfWriter::Layer(const points::Point& p) {
     if (!p.code)
         return kPointLayer;
     // Points mostly repeat a few codes: each code's layer is worked out once.
-    const auto known = layerOfCode_.find(*p.code);
-    if (known != layerOfCode_.end())
+    const auto known = m_layerOfCode.find(*p.code);
+    if (known != m_layerOfCode.end())
         return known->second;
     const std::string_view layer = NewLayer(*p.code);
-    if (layerOfCode_.size() < 2 * kMaxCodeLayers)
-        layerOfCode_.emplace(*p.code, layer);
+    if (m_layerOfCode.size() < 2 * kMaxCodeLayers)
+        m_layerOfCode.emplace(*p.code, layer);
     return layer;
 }
 
@@ -141,20 +146,22 @@ std::string_view DxfWriter::NewLayer(std::string_view code) {
     for (const char* fixed : {kStationLayer, kPointLayer, kSightLineLayer, "0"})
         if (name == fixed)
             return fixed;
-    if (const auto known = codeLayers_.find(name); known != codeLayers_.end())
+    if (const auto known = m_layerNames.find(name); known != m_layerNames.end())
         return *known;
-    if (codeLayers_.size() >= kMaxCodeLayers)
+    if (m_codeLayers.size() >= kMaxCodeLayers)
         return kPointLayer;
-    return *codeLayers_.emplace(name).first;
+    const std::string_view layer = *m_codeLayers.emplace(name).first;
+    m_layerNames.insert(layer);
+    return layer;
 }
 
 void DxfWriter::Extend(double x, double y, double z) {
     const double v[3] = {x, y, z};
     for (int i = 0; i < 3; ++i) {
-        min_[i] = empty_ ? v[i] : std::min(min_[i], v[i]);
-        max_[i] = empty_ ? v[i] : std::max(max_[i], v[i]);
+        m_min[i] = m_empty ? v[i] : std::min(m_min[i], v[i]);
+        m_max[i] = m_empty ? v[i] : std::max(m_max[i], v[i]);
     }
-    empty_ = false;
+    m_empty = false;
 }
 
 void DxfWriter::Add(const points::Point& p) {
@@ -166,9 +173,9 @@ void DxfWriter::Add(const points::Point& p) {
     Extend(x, y, p.place.z.value_or(0));
     const PlaceText place(x, y, p.place.z, Decimals(p.IsComputed() || p.transformed));
 
-    entities_.Clear();
-    Group g{entities_};
-    if (options_.sightLines && p.kind != points::Kind::Station && p.sightFrom &&
+    m_entities.Clear();
+    Group g{m_entities};
+    if (m_options.sightLines && p.kind != points::Kind::Station && p.sightFrom &&
         Finite(*p.sightFrom)) {
         g(0, "LINE")(8, kSightLineLayer);
         Place(g, 10,
@@ -177,30 +184,34 @@ void DxfWriter::Add(const points::Point& p) {
     }
     g(0, "INSERT")(8, layer)(66, 1)(2, BlockOf(p.kind));
     Place(g, 10, place);
-    const double h = options_.textHeight;
+    const double h = m_options.textHeight;
+    // The attributes stand in a column: one easting's text serves each that shares it.
+    std::optional<NumberText> right;
     for (std::size_t i = 0; i < std::size(kAttributeTags); ++i) {
         g(0, "ATTRIB")(8, layer);
-        PlaceText at(x + kAttributes[i].right * h, y + kAttributes[i].up * h, std::nullopt,
-                     Decimals(true));
-        at.z = place.z;
-        Place(g, 10, at);
-        g(40, textHeight_);
+        if (i == 0 || kAttributes[i].right != kAttributes[i - 1].right)
+            right.emplace(x + kAttributes[i].right * h, Decimals(true));
+        g(10, right->View());
+        g(20, NumberText(y + kAttributes[i].up * h, Decimals(true)).View());
+        if (place.z)
+            g(30, place.z->View());
+        g(40, m_textHeight);
         g.Code(1);
         if (i == 0)
-            PutTextValue(entities_, p.name);
+            PutTextValue(m_entities, p.name);
         else if (i == 1 && place.z)
-            entities_.Put(place.z->View());
+            m_entities.Put(place.z->View());
         else if (i == 2 && p.code)
-            PutTextValue(entities_, *p.code);
-        entities_.Put("\r\n");
+            PutTextValue(m_entities, *p.code);
+        m_entities.Put("\r\n");
         g(2, kAttributeTags[i])(70, 0);
     }
     g(0, "SEQEND")(8, layer);
-    scratch_.Write(entities_.View());
+    m_scratch.Write(m_entities.View());
 }
 
 void DxfWriter::Finish() {
-    if (finished_)
+    if (m_finished)
         return;
     WriteHeader();
     WriteTables();
@@ -208,14 +219,14 @@ void DxfWriter::Finish() {
     TextBuilder text;
     Group g{text};
     g(0, "SECTION")(2, "ENTITIES");
-    out_ << text.View();
-    scratch_.CopyTo(out_, "the drawing's entities");
+    m_out << text.View();
+    m_scratch.CopyTo(m_out, "the drawing's entities");
     text.Clear();
     g(0, "ENDSEC")(0, "EOF");
-    out_ << text.View();
-    out_.flush();
-    scratch_.Clear();
-    finished_ = true;
+    m_out << text.View();
+    m_out.flush();
+    m_scratch.Clear();
+    m_finished = true;
 }
 
 void DxfWriter::WriteHeader() {
@@ -225,12 +236,12 @@ void DxfWriter::WriteHeader() {
     g(9, "$ACADVER")(1, "AC1009");
     g(9, "$DWGCODEPAGE")(3, kCodePage);
     g(9, "$INSBASE")(10, 0.0)(20, 0.0)(30, 0.0);
-    const int places = options_.decimals;
-    g(9, "$EXTMIN")(10, min_[0], places)(20, min_[1], places)(30, min_[2], places);
-    g(9, "$EXTMAX")(10, max_[0], places)(20, max_[1], places)(30, max_[2], places);
-    g(9, "$TEXTSIZE")(40, options_.textHeight);
+    const int places = m_options.decimals;
+    g(9, "$EXTMIN")(10, m_min[0], places)(20, m_min[1], places)(30, m_min[2], places);
+    g(9, "$EXTMAX")(10, m_max[0], places)(20, m_max[1], places)(30, m_max[2], places);
+    g(9, "$TEXTSIZE")(40, m_options.textHeight);
     g(0, "ENDSEC");
-    out_ << text.View();
+    m_out << text.View();
 }
 
 // The attributes' places in a block are sizes of the text, not values computed from
@@ -239,7 +250,7 @@ void DxfWriter::WriteHeader() {
 void DxfWriter::WriteBlocks() {
     TextBuilder text;
     Group g{text};
-    const double h = options_.textHeight;
+    const double h = m_options.textHeight;
     g(0, "SECTION")(2, "BLOCKS");
     for (const char* block : {kStationBlock, kMeasuredBlock, kComputedBlock}) {
         // Flag 2: the block has attributes to fill in.
@@ -248,13 +259,13 @@ void DxfWriter::WriteBlocks() {
         g(0, "POINT")(8, "0")(10, 0.0)(20, 0.0)(30, 0.0);
         for (std::size_t i = 0; i < std::size(kAttributeTags); ++i) {
             g(0, "ATTDEF")(8, "0");
-            g(10, kAttributes[i].right * h)(20, kAttributes[i].up * h)(30, 0.0)(40, textHeight_);
+            g(10, kAttributes[i].right * h)(20, kAttributes[i].up * h)(30, 0.0)(40, m_textHeight);
             g(1, "")(3, kAttributes[i].prompt)(2, kAttributeTags[i])(70, 0);
         }
         g(0, "ENDBLK")(8, "0");
     }
     g(0, "ENDSEC");
-    out_ << text.View();
+    m_out << text.View();
 }
 
 void DxfWriter::WriteTables() {
@@ -268,13 +279,13 @@ void DxfWriter::WriteTables() {
     const auto layer = [&g](const std::string& name, int colour) {
         g(0, "LAYER")(2, name)(70, 0)(62, colour)(6, "CONTINUOUS");
     };
-    g(0, "TABLE")(2, "LAYER")(70, 4 + int(codeLayers_.size()));
+    g(0, "TABLE")(2, "LAYER")(70, 4 + int(m_codeLayers.size()));
     layer("0", kPointColour);
     layer(kStationLayer, kStationColour);
     layer(kPointLayer, kPointColour);
     layer(kSightLineLayer, kSightLineColour);
     std::size_t i = 0;
-    for (const std::string& name : codeLayers_)
+    for (const std::string& name : m_codeLayers)
         layer(name, kCodeColours[i++ % std::size(kCodeColours)]);
     g(0, "ENDTAB");
 
@@ -282,7 +293,7 @@ void DxfWriter::WriteTables() {
     g(0, "STYLE")(2, "STANDARD")(70, 0)(40, 0.0)(41, 1.0)(50, 0.0)(71, 0)(42, 2.5)(3, "txt")(4, "");
     g(0, "ENDTAB");
     g(0, "ENDSEC");
-    out_ << text.View();
+    m_out << text.View();
 }
 
 } // namespace mv72::host::dxf

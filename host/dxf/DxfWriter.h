@@ -30,6 +30,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace mv72::host::dxf {
 
@@ -72,17 +73,19 @@ private:
     void WriteTables();
     void WriteBlocks();
 
-    std::ostream& out_;
-    points::Scratch scratch_;
-    Options options_;
-    std::set<std::string, std::less<>> codeLayers_;
-    // Names in codeLayers_ or the fixed ones; at most 2 kMaxCodeLayers codes.
-    std::unordered_map<std::string, std::string_view> layerOfCode_;
-    TextBuilder entities_;   // one point's, reused
-    std::string textHeight_; // as written
-    double min_[3] = {0, 0, 0}, max_[3] = {0, 0, 0};
-    bool empty_ = true;
-    bool finished_ = false;
+    std::ostream& m_out;
+    points::Scratch m_scratch;
+    Options m_options;
+    std::set<std::string, std::less<>> m_codeLayers; // in the table's order
+    // The same names, looked up for each point whose code is not in m_layerOfCode.
+    std::unordered_set<std::string_view> m_layerNames;
+    // Names in m_codeLayers or the fixed ones; at most 2 kMaxCodeLayers codes.
+    std::unordered_map<std::string, std::string_view> m_layerOfCode;
+    TextBuilder m_entities;   // one point's, reused
+    std::string m_textHeight; // as written
+    double m_min[3] = {0, 0, 0}, m_max[3] = {0, 0, 0};
+    bool m_empty = true;
+    bool m_finished = false;
 };
 
 } // namespace mv72::host::dxf

@@ -111,31 +111,31 @@ GeoJsonWriter::GeoJsonWriter(std::ostream& out, std::optional<int> epsg, int dec
                     decimals) {}
 
 GeoJsonWriter::GeoJsonWriter(std::ostream& out, const Placement& placement, int decimals)
-    : out_(out), buffers_(std::make_unique<Buffers>()), decimals_(decimals),
-      longitudeLatitude_(placement.longitudeLatitude) {
-    TextBuilder& text = buffers_->text;
+    : m_out(out), m_buffers(std::make_unique<Buffers>()), m_decimals(decimals),
+      m_longitudeLatitude(placement.longitudeLatitude) {
+    TextBuilder& text = m_buffers->text;
     text.Put("{\"type\":\"FeatureCollection\",\n");
-    if (!longitudeLatitude_) {
+    if (!m_longitudeLatitude) {
         text.Put("\"crs\":{\"type\":\"name\",\"properties\":{\"name\":");
         PutString(text, placement.crs ? std::string_view(*placement.crs) : kLocalCrs);
         text.Put("}},\n");
     }
     text.Put("\"features\":[");
-    out_.write(text.View().data(), std::streamsize(text.Size()));
+    m_out.write(text.View().data(), std::streamsize(text.Size()));
 }
 
 void GeoJsonWriter::Add(const points::Point& p) {
     if (!std::isfinite(p.place.x) || !std::isfinite(p.place.y))
         return;
-    TextBuilder& out = buffers_->text;
+    TextBuilder& out = m_buffers->text;
     out.Clear();
-    out.Put(first_ ? "\n" : ",\n");
+    out.Put(m_first ? "\n" : ",\n");
     out.Put("{\"type\":\"Feature\",\"geometry\":{\"type\":\"Point\",\"coordinates\":[");
     const auto coordinate = [&](double value, bool placed) {
-        if (placed && longitudeLatitude_)
+        if (placed && m_longitudeLatitude)
             out.PutFixed(value, kDegrees);
         else if (p.IsComputed() || (placed && p.transformed))
-            out.PutFixed(value, decimals_);
+            out.PutFixed(value, m_decimals);
         else
             out.PutExact(value);
     };
@@ -143,7 +143,7 @@ void GeoJsonWriter::Add(const points::Point& p) {
     out.Put(',');
     coordinate(p.place.x, true);
     const bool height = p.place.z && std::isfinite(*p.place.z);
-    if (height && !longitudeLatitude_) {
+    if (height && !m_longitudeLatitude) {
         out.Put(',');
         coordinate(*p.place.z, false);
     }
@@ -159,7 +159,7 @@ void GeoJsonWriter::Add(const points::Point& p) {
     out.Put(p.kind == points::Kind::Station ? ",\"kind\":\"station\""
                                             : ",\"kind\":\"observation\"");
     out.Put(p.IsComputed() ? ",\"origin\":\"computed\"" : ",\"origin\":\"measured\"");
-    if (longitudeLatitude_) {
+    if (m_longitudeLatitude) {
         out.Put(",\"height\":");
         if (height)
             coordinate(*p.place.z, false);
@@ -167,16 +167,16 @@ void GeoJsonWriter::Add(const points::Point& p) {
             out.Put("null");
     }
     out.Put("}}");
-    out_.write(out.View().data(), std::streamsize(out.Size()));
-    first_ = false;
+    m_out.write(out.View().data(), std::streamsize(out.Size()));
+    m_first = false;
 }
 
 void GeoJsonWriter::Finish() {
-    if (finished_)
+    if (m_finished)
         return;
-    out_ << "\n]}\n";
-    out_.flush();
-    finished_ = true;
+    m_out << "\n]}\n";
+    m_out.flush();
+    m_finished = true;
 }
 
 } // namespace mv72::host::geojson

@@ -59,12 +59,12 @@ public:
 
 private:
     struct Buffers;
-    std::ostream& out_;
-    std::unique_ptr<Buffers> buffers_;
-    int decimals_;
-    bool longitudeLatitude_ = false;
-    bool first_ = true;
-    bool finished_ = false;
+    std::ostream& m_out;
+    std::unique_ptr<Buffers> m_buffers;
+    int m_decimals;
+    bool m_longitudeLatitude = false;
+    bool m_first = true;
+    bool m_finished = false;
 };
 
 } // namespace mv72::host::geojson

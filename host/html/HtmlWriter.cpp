@@ -69,154 +69,154 @@ const char* OriginName(survey::Source::Origin origin) {
 
 HtmlWriter::HtmlWriter(std::ostream& out, std::iostream& planScratch, std::iostream& plan,
                        const Options& options)
-    : out_(out), plan_(plan), options_(options),
-      svg_(static_cast<std::ostream&>(plan), planScratch, [] {
+    : m_out(out), m_plan(plan), m_options(options),
+      m_svg(static_cast<std::ostream&>(plan), planScratch, [] {
           svg::Options svgOptions;
           svgOptions.standalone = false;
           return svgOptions;
       }()) {}
 
 void HtmlWriter::BeginFile(const std::string& path) {
-    books_.push_back(path);
-    svg_.BeginFile(path);
+    m_books.push_back(path);
+    m_svg.BeginFile(path);
 }
 
 bool HtmlWriter::Room(Rows& rows, int columns) {
-    if (rows.shown >= options_.maxRows) {
+    if (rows.shown >= m_options.maxRows) {
         ++rows.left;
         return false;
     }
     ++rows.shown;
-    text_.Clear();
-    if (options_.files > 1 && rows.lastFile != books_.size()) {
-        rows.lastFile = books_.size();
-        text_.Put("<tr class=\"file\"><th colspan=\"");
-        text_.PutInt(columns);
-        text_.Put("\">");
-        markup::PutEscaped(text_, books_.empty() ? std::string_view("") : books_.back());
-        text_.Put("</th></tr>\n");
+    m_text.Clear();
+    if (m_options.files > 1 && rows.lastFile != m_books.size()) {
+        rows.lastFile = m_books.size();
+        m_text.Put("<tr class=\"file\"><th colspan=\"");
+        m_text.PutInt(columns);
+        m_text.Put("\">");
+        markup::PutEscaped(m_text, m_books.empty() ? std::string_view("") : m_books.back());
+        m_text.Put("</th></tr>\n");
     }
     return true;
 }
 
 void HtmlWriter::Number(double value, bool computed) {
-    text_.Put("<td class=\"n\">");
+    m_text.Put("<td class=\"n\">");
     if (computed)
-        text_.PutFixed(value, options_.decimals);
+        m_text.PutFixed(value, m_options.decimals);
     else
-        text_.PutExact(value);
-    text_.Put("</td>");
+        m_text.PutExact(value);
+    m_text.Put("</td>");
 }
 
 void HtmlWriter::Cell(std::string_view text) {
-    text_.Put("<td>");
-    svg::PutLabel(text_, text, kMaxCellText);
-    text_.Put("</td>");
+    m_text.Put("<td>");
+    svg::PutLabel(m_text, text, kMaxCellText);
+    m_text.Put("</td>");
 }
 
 void HtmlWriter::Add(const points::Point& point) {
-    svg_.Add(point);
+    m_svg.Add(point);
     const bool station = point.kind == points::Kind::Station;
-    Rows& rows = station ? stations_ : points_;
+    Rows& rows = station ? m_stations : m_points;
     if (!Room(rows, station ? 6 : 7))
         return;
     const bool computed = point.kind == points::Kind::Computed;
-    text_.Put("<tr>");
+    m_text.Put("<tr>");
     Cell(point.name);
     Number(point.place.x, computed);
     Number(point.place.y, computed);
     if (point.place.z)
         Number(*point.place.z, computed);
     else
-        text_.Put("<td></td>");
+        m_text.Put("<td></td>");
     Cell(point.code ? std::string_view(*point.code) : std::string_view(""));
     if (station) {
-        text_.Put("<td class=\"n\">");
-        text_.PutInt(point.line);
-        text_.Put("</td>");
+        m_text.Put("<td class=\"n\">");
+        m_text.PutInt(point.line);
+        m_text.Put("</td>");
     } else {
         Cell(computed ? "computed" : "measured");
         Cell(point.station);
     }
-    text_.Put("</tr>\n");
-    text_.AppendTo(rows.html);
+    m_text.Put("</tr>\n");
+    m_text.AppendTo(rows.html);
 }
 
 void HtmlWriter::Add(const survey::OrientationCheck& check) {
-    marked_ += check.marked; // counted even where the row is left out
-    if (!Room(orientations_, 7))
+    m_marked += check.marked; // counted even where the row is left out
+    if (!Room(m_orientations, 7))
         return;
-    text_.Put(check.marked ? "<tr class=\"marked\">" : "<tr>");
-    text_.Put("<td>");
-    svg::PutLabel(text_, check.station, kMaxCellText);
-    text_.Put(" (line ");
-    text_.PutInt(check.line);
-    text_.Put(")</td>");
+    m_text.Put(check.marked ? "<tr class=\"marked\">" : "<tr>");
+    m_text.Put("<td>");
+    svg::PutLabel(m_text, check.station, kMaxCellText);
+    m_text.Put(" (line ");
+    m_text.PutInt(check.line);
+    m_text.Put(")</td>");
     Cell(check.kind == survey::OrientationCheck::Kind::AzimuthAndBacksight ? "azimuth and backsight"
                                                                            : "two backsights");
-    text_.Put("<td>");
-    svg::PutLabel(text_, check.backsight, kMaxCellText);
-    text_.Put(" (line ");
-    text_.PutInt(check.backsightLine);
-    text_.Put(")</td><td class=\"n\">");
-    text_.PutFixed(check.angle, 1);
-    text_.Put("</td>");
+    m_text.Put("<td>");
+    svg::PutLabel(m_text, check.backsight, kMaxCellText);
+    m_text.Put(" (line ");
+    m_text.PutInt(check.backsightLine);
+    m_text.Put(")</td><td class=\"n\">");
+    m_text.PutFixed(check.angle, 1);
+    m_text.Put("</td>");
     Number(check.distance, true);
     Number(check.offset, true);
     Cell(check.marked ? "beyond tolerance" : "within tolerance");
-    text_.Put("</tr>\n");
-    text_.AppendTo(orientations_.html);
+    m_text.Put("</tr>\n");
+    m_text.AppendTo(m_orientations.html);
 }
 
 void HtmlWriter::Add(const survey::Pair& pair) {
-    svg_.Mark(pair);
-    marked_ += pair.marked;
-    if (!Room(pairs_, 10))
+    m_svg.Mark(pair);
+    m_marked += pair.marked;
+    if (!Room(m_pairs, 10))
         return;
-    text_.Put(pair.marked ? "<tr class=\"marked\">" : "<tr>");
+    m_text.Put(pair.marked ? "<tr class=\"marked\">" : "<tr>");
     Cell(pair.name);
     for (const survey::Source* source : {&pair.first, &pair.second}) {
-        text_.Put("<td>");
-        text_.Put(OriginName(source->origin));
-        text_.Put(source->origin == survey::Source::Origin::Given ? " at " : " from ");
-        svg::PutLabel(text_, source->station, kMaxCellText);
-        text_.Put(", line ");
-        text_.PutInt(source->line);
-        text_.Put("</td>");
+        m_text.Put("<td>");
+        m_text.Put(OriginName(source->origin));
+        m_text.Put(source->origin == survey::Source::Origin::Given ? " at " : " from ");
+        svg::PutLabel(m_text, source->station, kMaxCellText);
+        m_text.Put(", line ");
+        m_text.PutInt(source->line);
+        m_text.Put("</td>");
     }
     Number(pair.dx, true);
     Number(pair.dy, true);
     if (pair.dz)
         Number(*pair.dz, true);
     else
-        text_.Put("<td></td>");
+        m_text.Put("<td></td>");
     Number(pair.distance, true);
     if (pair.distanceDifference)
         Number(*pair.distanceDifference, true);
     else
-        text_.Put("<td></td>");
-    text_.Put("<td class=\"n\">");
+        m_text.Put("<td></td>");
+    m_text.Put("<td class=\"n\">");
     if (pair.directionDifference)
-        text_.PutFixed(*pair.directionDifference, 1);
-    text_.Put("</td>");
+        m_text.PutFixed(*pair.directionDifference, 1);
+    m_text.Put("</td>");
     Cell(pair.marked ? "beyond tolerance" : "within tolerance");
-    text_.Put("</tr>\n");
-    text_.AppendTo(pairs_.html);
+    m_text.Put("</tr>\n");
+    m_text.AppendTo(m_pairs.html);
 }
 
 void HtmlWriter::Add(const survey::Traverse& traverse) {
     const bool marked = traverse.Marked();
-    marked_ += marked;
-    if (traverses_.shown >= options_.maxRows) {
-        ++traversesLeft_;
+    m_marked += marked;
+    if (m_traverses.shown >= m_options.maxRows) {
+        ++m_traversesLeft;
         return;
     }
-    ++traverseCount_;
-    std::string& html = traverses_.html;
+    ++m_traverseCount;
+    std::string& html = m_traverses.html;
     const std::size_t stations = traverse.stations.size();
     html += marked ? "<div class=\"traverse marked-traverse\">\n<h3>"
                    : "<div class=\"traverse\">\n<h3>";
-    html += "Traverse " + std::to_string(traverseCount_);
+    html += "Traverse " + std::to_string(m_traverseCount);
     if (stations != 0)
         html += ": " + Shown(traverse.stations.front().name) + " to " +
                 Shown(traverse.stations.back().name);
@@ -226,8 +226,8 @@ void HtmlWriter::Add(const survey::Traverse& traverse) {
         html += ", a loop";
     else
         html += ", closed on " + Shown(traverse.closure->point);
-    if (options_.files > 1 && !books_.empty())
-        html += " (" + Escaped(books_.back()) + ")";
+    if (m_options.files > 1 && !m_books.empty())
+        html += " (" + Escaped(m_books.back()) + ")";
     if (marked)
         html += " <span class=\"marked-word\">beyond tolerance</span>";
     html += "</h3>\n<p>" + Counted(stations, "station") + " in order: ";
@@ -247,28 +247,28 @@ void HtmlWriter::Add(const survey::Traverse& traverse) {
             "</tr></thead>\n<tbody>\n";
     std::uint64_t legsLeft = 0;
     for (const survey::Leg& leg : traverse.legs) {
-        if (traverses_.shown >= options_.maxRows) {
+        if (m_traverses.shown >= m_options.maxRows) {
             ++legsLeft;
             continue;
         }
-        ++traverses_.shown;
-        text_.Clear();
-        text_.Put("<tr>");
+        ++m_traverses.shown;
+        m_text.Clear();
+        m_text.Put("<tr>");
         Cell(leg.from);
         Cell(leg.to);
-        text_.Put("<td class=\"n\">");
-        text_.PutInt(leg.foreLine);
-        text_.Put("</td>");
+        m_text.Put("<td class=\"n\">");
+        m_text.PutInt(leg.foreLine);
+        m_text.Put("</td>");
         Number(leg.foreDistance, true);
-        text_.Put("<td class=\"n\">");
+        m_text.Put("<td class=\"n\">");
         if (leg.backLine)
-            text_.PutInt(*leg.backLine);
-        text_.Put("</td>");
+            m_text.PutInt(*leg.backLine);
+        m_text.Put("</td>");
         const auto maybe = [&](const std::optional<double>& value) {
             if (value)
                 Number(*value, true);
             else
-                text_.Put("<td></td>");
+                m_text.Put("<td></td>");
         };
         maybe(leg.backDistance);
         maybe(leg.backDistance ? std::optional<double>(leg.foreDistance - *leg.backDistance)
@@ -278,13 +278,13 @@ void HtmlWriter::Add(const survey::Traverse& traverse) {
         maybe(leg.foreHeight && leg.backHeight
                   ? std::optional<double>(*leg.foreHeight - *leg.backHeight)
                   : std::nullopt);
-        text_.Put("</tr>\n");
-        text_.AppendTo(html);
+        m_text.Put("</tr>\n");
+        m_text.AppendTo(html);
     }
     html += "</tbody></table>\n";
     if (legsLeft != 0)
         html += "<p class=\"left-out\">" + Counted(legsLeft, "more leg") + " left out here, past " +
-                std::to_string(options_.maxRows) + " rows of traverses.</p>\n";
+                std::to_string(m_options.maxRows) + " rows of traverses.</p>\n";
 
     // The closure.
     if (!traverse.closure) {
@@ -300,7 +300,7 @@ void HtmlWriter::Add(const survey::Traverse& traverse) {
                 (judged ? (isMarked ? "beyond tolerance" : "within tolerance") : "") +
                 "</td></tr>\n";
     };
-    const auto metres = [&](double value) { return Fixed(value, options_.decimals); };
+    const auto metres = [&](double value) { return Fixed(value, m_options.decimals); };
     html += "<table class=\"closure\"><tbody>\n";
     row("closing point",
         c.loop ? "the first station, " + Shown(c.point) + ", again"
@@ -315,7 +315,7 @@ void HtmlWriter::Add(const survey::Traverse& traverse) {
     row("fs m", metres(c.fs), false, false);
     row("relative misclosure",
         (c.ratio ? "1:" + std::to_string(*c.ratio) : std::string("none (fs is 0)")) +
-            " (tolerance 1:" + Exact(options_.tolerances.ratio) + ")",
+            " (tolerance 1:" + Exact(m_options.tolerances.ratio) + ")",
         c.ratioMarked, true);
     if (c.angular)
         row("angular misclosure fβ",
@@ -330,119 +330,119 @@ void HtmlWriter::Add(const survey::Traverse& traverse) {
 }
 
 void HtmlWriter::EndFile(const FileCounts& counts) {
-    files_ += "<tr><td>" + Escaped(counts.path) + "</td><td>" + Escaped(counts.status) + "</td>";
+    m_files += "<tr><td>" + Escaped(counts.path) + "</td><td>" + Escaped(counts.status) + "</td>";
     for (const int n :
          {counts.lines, counts.records, counts.stations, counts.observations, counts.ignored})
-        files_ += "<td class=\"n\">" + std::to_string(n) + "</td>";
-    files_ += "<td>";
+        m_files += "<td class=\"n\">" + std::to_string(n) + "</td>";
+    m_files += "<td>";
     for (std::size_t i = 0; i < counts.messages.size(); ++i)
-        files_ += (i ? "<br>" : "") + Escaped(counts.messages[i]);
-    files_ += "</td></tr>\n";
+        m_files += (i ? "<br>" : "") + Escaped(counts.messages[i]);
+    m_files += "</td></tr>\n";
 }
 
 void HtmlWriter::WriteTable(Rows& rows, const char* head, const char* what, const char* empty,
                             const char* lister) {
     if (rows.shown == 0 && rows.left == 0) {
-        out_ << "<p class=\"none\">" << empty << "</p>\n";
+        m_out << "<p class=\"none\">" << empty << "</p>\n";
         return;
     }
-    out_ << "<table><thead><tr>" << head << "</tr></thead>\n<tbody>\n"
-         << rows.html << "</tbody></table>\n";
+    m_out << "<table><thead><tr>" << head << "</tr></thead>\n<tbody>\n"
+          << rows.html << "</tbody></table>\n";
     if (rows.left != 0)
-        out_ << "<p class=\"left-out\">The first " << rows.shown << ' ' << what << " are shown; "
-             << rows.left << " more are left out here." << lister << "</p>\n";
+        m_out << "<p class=\"left-out\">The first " << rows.shown << ' ' << what << " are shown; "
+              << rows.left << " more are left out here." << lister << "</p>\n";
     std::string().swap(rows.html);
 }
 
 void HtmlWriter::Finish() {
-    if (finished_)
+    if (m_finished)
         return;
-    finished_ = true;
+    m_finished = true;
     std::string books;
-    for (const std::string& book : books_)
+    for (const std::string& book : m_books)
         books += (books.empty() ? "" : ", ") + book;
-    const survey::Tolerances& t = options_.tolerances;
-    out_
+    const survey::Tolerances& t = m_options.tolerances;
+    m_out
         << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
         << "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
         << "<title>Survey report: " << Escaped(books) << "</title>\n<style>" << kStyle
         << "</style>\n</head>\n<body>\n"
         << "<h1>Survey report: " << Escaped(books) << "</h1>\n"
-        << "<p class=\"date\">Made on " << Escaped(options_.date) << " at "
-        << Escaped(options_.time) << " UTC.</p>\n"
+        << "<p class=\"date\">Made on " << Escaped(m_options.date) << " at "
+        << Escaped(m_options.time) << " UTC.</p>\n"
         << "<p class=\"nav\"><a href=\"#files\">Field books</a><a href=\"#traverses\">Traverses</a>"
         << "<a href=\"#checks\">Checks</a><a href=\"#stations\">Stations</a>"
         << "<a href=\"#points\">Points</a><a href=\"#plan\">Plan</a></p>\n";
 
-    out_ << "<h2 id=\"files\">Field books</h2>\n<table><thead><tr><th>file</th><th>status</th>"
-         << "<th>lines</th><th>records</th><th>stations</th><th>observations</th>"
-         << "<th>lines without a record</th><th>messages</th></tr></thead>\n<tbody>\n"
-         << files_ << "</tbody></table>\n";
+    m_out << "<h2 id=\"files\">Field books</h2>\n<table><thead><tr><th>file</th><th>status</th>"
+          << "<th>lines</th><th>records</th><th>stations</th><th>observations</th>"
+          << "<th>lines without a record</th><th>messages</th></tr></thead>\n<tbody>\n"
+          << m_files << "</tbody></table>\n";
 
-    out_ << "<h2 id=\"systems\">Coordinates and tolerances</h2>\n<table><tbody>\n"
-         << "<tr><th>coordinate system</th><td>"
-         << (!options_.system.empty() ? markup::Escaped(options_.system)
-                                      : std::string("local: the field book's own coordinates"))
-         << "</td></tr>\n<tr><th>height system</th><td>local, as the field book gives it</td>"
-         << "</tr>\n<tr><th>two positions of a point</th><td>within " << Exact(t.horizontal)
-         << " m horizontally and " << Exact(t.vertical) << " m in height</td></tr>\n"
-         << "<tr><th>a traverse's relative misclosure</th><td>1:" << Exact(t.ratio)
-         << " or better</td></tr>\n<tr><th>a traverse's angular misclosure</th><td>within "
-         << Exact(t.angle) << "″·√n, n the number of legs</td></tr>\n</tbody></table>\n"
-         << "<p class=\"unadjusted\">Everything here is <strong>unadjusted</strong>: positions "
-         << "lie on the plane of the field book's coordinates, and misclosures are shown, not "
-         << "distributed. Left out: a map projection's scale factor (on the edge of a 6° zone, "
-         << "191 km from its central meridian, a 200 m leg is 9 cm longer on the map than on "
-         << "the ground; 96 km out, 2.3 cm), the reduction to the ellipsoid (5 mm in 200 m at "
-         << "150 m above it), and the earth's curvature and refraction in heights (0.7 mm at "
-         << "100 m, 2.5 cm at 600 m).</p>\n";
+    m_out << "<h2 id=\"systems\">Coordinates and tolerances</h2>\n<table><tbody>\n"
+          << "<tr><th>coordinate system</th><td>"
+          << (!m_options.system.empty() ? markup::Escaped(m_options.system)
+                                        : std::string("local: the field book's own coordinates"))
+          << "</td></tr>\n<tr><th>height system</th><td>local, as the field book gives it</td>"
+          << "</tr>\n<tr><th>two positions of a point</th><td>within " << Exact(t.horizontal)
+          << " m horizontally and " << Exact(t.vertical) << " m in height</td></tr>\n"
+          << "<tr><th>a traverse's relative misclosure</th><td>1:" << Exact(t.ratio)
+          << " or better</td></tr>\n<tr><th>a traverse's angular misclosure</th><td>within "
+          << Exact(t.angle) << "″·√n, n the number of legs</td></tr>\n</tbody></table>\n"
+          << "<p class=\"unadjusted\">Everything here is <strong>unadjusted</strong>: positions "
+          << "lie on the plane of the field book's coordinates, and misclosures are shown, not "
+          << "distributed. Left out: a map projection's scale factor (on the edge of a 6° zone, "
+          << "191 km from its central meridian, a 200 m leg is 9 cm longer on the map than on "
+          << "the ground; 96 km out, 2.3 cm), the reduction to the ellipsoid (5 mm in 200 m at "
+          << "150 m above it), and the earth's curvature and refraction in heights (0.7 mm at "
+          << "100 m, 2.5 cm at 600 m).</p>\n";
 
-    if (marked_ != 0)
-        out_ << "<p><span class=\"marked-word\">" << Counted(marked_, "figure")
-             << " beyond tolerance</span>, marked in red below.</p>\n";
-    out_ << "<h2 id=\"traverses\">Traverses</h2>\n";
-    if (traverseCount_ == 0 && traversesLeft_ == 0)
-        out_ << "<p class=\"none\">No traverse: no chain of stations each observed from the one "
-                "before and oriented on it.</p>\n";
-    out_ << traverses_.html;
-    if (traversesLeft_ != 0)
-        out_ << "<p class=\"left-out\">" << Counted(traversesLeft_, "more traverse")
-             << " left out here, past " << options_.maxRows << " rows of traverses.</p>\n";
-    std::string().swap(traverses_.html);
+    if (m_marked != 0)
+        m_out << "<p><span class=\"marked-word\">" << Counted(m_marked, "figure")
+              << " beyond tolerance</span>, marked in red below.</p>\n";
+    m_out << "<h2 id=\"traverses\">Traverses</h2>\n";
+    if (m_traverseCount == 0 && m_traversesLeft == 0)
+        m_out << "<p class=\"none\">No traverse: no chain of stations each observed from the one "
+                 "before and oriented on it.</p>\n";
+    m_out << m_traverses.html;
+    if (m_traversesLeft != 0)
+        m_out << "<p class=\"left-out\">" << Counted(m_traversesLeft, "more traverse")
+              << " left out here, past " << m_options.maxRows << " rows of traverses.</p>\n";
+    std::string().swap(m_traverses.html);
 
-    out_ << "<h2 id=\"checks\">Checks</h2>\n";
-    out_ << "<h3>Stations oriented two ways</h3>\n";
-    WriteTable(orientations_,
+    m_out << "<h2 id=\"checks\">Checks</h2>\n";
+    m_out << "<h3>Stations oriented two ways</h3>\n";
+    WriteTable(m_orientations,
                "<th>station</th><th>oriented by</th><th>backsight</th><th>second − first ″</th>"
                "<th>distance m</th><th>offset m</th><th></th>",
                "checks", "No station could be oriented two ways.", "");
-    out_ << "<h3>Points positioned twice</h3>\n";
-    WriteTable(pairs_,
+    m_out << "<h3>Points positioned twice</h3>\n";
+    WriteTable(m_pairs,
                "<th>point</th><th>first position</th><th>second position</th><th>ΔN m</th>"
                "<th>ΔE m</th><th>ΔH m</th><th>distance m</th><th>distance difference m</th>"
                "<th>direction difference ″</th><th></th>",
                "pairs", "No point was positioned twice.", "");
 
-    out_ << "<h2 id=\"stations\">Stations</h2>\n";
-    WriteTable(stations_,
+    m_out << "<h2 id=\"stations\">Stations</h2>\n";
+    WriteTable(m_stations,
                "<th>name</th><th>northing</th><th>easting</th><th>height</th><th>code</th>"
                "<th>line</th>",
                "stations", "No station with coordinates.", kListedAll);
-    out_ << "<h2 id=\"points\">Points</h2>\n";
-    WriteTable(points_,
+    m_out << "<h2 id=\"points\">Points</h2>\n";
+    WriteTable(m_points,
                "<th>name</th><th>northing</th><th>easting</th><th>height</th><th>code</th>"
                "<th>origin</th><th>station</th>",
                "points", "No point with coordinates.", kListedAll);
 
     // The heading inside the plan's block, so that print keeps them on one page.
-    out_ << "<div class=\"plan\">\n<h2 id=\"plan\">Plan</h2>\n";
-    svg_.Finish();
-    plan_.seekg(0);
+    m_out << "<div class=\"plan\">\n<h2 id=\"plan\">Plan</h2>\n";
+    m_svg.Finish();
+    m_plan.seekg(0);
     char block[1 << 14];
-    while (plan_.read(block, sizeof block) || plan_.gcount() > 0)
-        out_.write(block, plan_.gcount());
-    out_ << "</div>\n</body>\n</html>\n";
-    out_.flush();
+    while (m_plan.read(block, sizeof block) || m_plan.gcount() > 0)
+        m_out.write(block, m_plan.gcount());
+    m_out << "</div>\n</body>\n</html>\n";
+    m_out.flush();
 }
 
 } // namespace mv72::host::html

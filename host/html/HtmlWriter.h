@@ -32,9 +32,9 @@ namespace mv72::host::html {
 inline constexpr std::size_t kMaxRows = 2000;
 
 struct Options {
-    std::string date, time;  // the run's, UTC: yyyy-mm-dd and hh:mm:ss
-    std::string system;      // the coordinates' system as named; empty: local
-    int decimals = 4;        // of computed values
+    std::string date, time; // the run's, UTC: yyyy-mm-dd and hh:mm:ss
+    std::string system;     // the coordinates' system as named; empty: local
+    int decimals = 4;       // of computed values
     survey::Tolerances tolerances{};
     std::size_t files = 1;          // how many field books the page holds
     std::size_t maxRows = kMaxRows; // of each table
@@ -83,16 +83,16 @@ private:
     void WriteTable(Rows& rows, const char* head, const char* what, const char* empty,
                     const char* lister);
 
-    std::ostream& out_;
-    std::iostream& plan_;
-    Options options_;
-    svg::SvgWriter svg_;
-    std::vector<std::string> books_;
-    std::string files_; // the rows of the files' table
-    Rows traverses_, orientations_, pairs_, stations_, points_;
-    std::uint64_t traverseCount_ = 0, traversesLeft_ = 0, marked_ = 0;
-    TextBuilder text_; // the row being made
-    bool finished_ = false;
+    std::ostream& m_out;
+    std::iostream& m_plan;
+    Options m_options;
+    svg::SvgWriter m_svg;
+    std::vector<std::string> m_books;
+    std::string m_files; // the rows of the files' table
+    Rows m_traverses, m_orientations, m_pairs, m_stations, m_points;
+    std::uint64_t m_traverseCount = 0, m_traversesLeft = 0, m_marked = 0;
+    TextBuilder m_text; // the row being made
+    bool m_finished = false;
 };
 
 } // namespace mv72::host::html

@@ -44,25 +44,25 @@ void PutData(TextBuilder& out, std::string_view name, std::string_view value) {
 
 } // namespace
 
-KmlWriter::KmlWriter(std::ostream& out, int decimals) : out_(out), decimals_(decimals) {
-    out_ << kHead;
+KmlWriter::KmlWriter(std::ostream& out, int decimals) : m_out(out), m_decimals(decimals) {
+    m_out << kHead;
 }
 
 void KmlWriter::BeginFile(const std::string& path) {
-    text_.Clear();
-    if (inFolder_)
-        text_.Put("</Folder>\n");
-    text_.Put("<Folder><name>");
-    markup::PutEscaped(text_, path);
-    text_.Put("</name>\n");
-    inFolder_ = true;
+    m_text.Clear();
+    if (m_inFolder)
+        m_text.Put("</Folder>\n");
+    m_text.Put("<Folder><name>");
+    markup::PutEscaped(m_text, path);
+    m_text.Put("</name>\n");
+    m_inFolder = true;
     Write();
 }
 
 void KmlWriter::Add(const points::Point& p) {
     if (!std::isfinite(p.place.x) || !std::isfinite(p.place.y))
         return;
-    TextBuilder& out = text_;
+    TextBuilder& out = m_text;
     out.Clear();
     const bool station = p.kind == points::Kind::Station;
     out.Put("<Placemark><name>");
@@ -86,7 +86,7 @@ void KmlWriter::Add(const points::Point& p) {
     if (p.place.z && std::isfinite(*p.place.z)) {
         out.Put("<SimpleData name=\"height\">");
         if (p.IsComputed())
-            out.PutFixed(*p.place.z, decimals_);
+            out.PutFixed(*p.place.z, m_decimals);
         else
             out.PutExact(*p.place.z);
         out.Put("</SimpleData>");
@@ -101,17 +101,17 @@ void KmlWriter::Add(const points::Point& p) {
 }
 
 void KmlWriter::Finish() {
-    if (finished_)
+    if (m_finished)
         return;
-    if (inFolder_)
-        out_ << "</Folder>\n";
-    out_ << "</Document>\n</kml>\n";
-    out_.flush();
-    finished_ = true;
+    if (m_inFolder)
+        m_out << "</Folder>\n";
+    m_out << "</Document>\n</kml>\n";
+    m_out.flush();
+    m_finished = true;
 }
 
 void KmlWriter::Write() {
-    out_.write(text_.View().data(), std::streamsize(text_.Size()));
+    m_out.write(m_text.View().data(), std::streamsize(m_text.Size()));
 }
 
 } // namespace mv72::host::kml

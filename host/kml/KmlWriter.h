@@ -37,11 +37,11 @@ public:
 private:
     void Write();
 
-    std::ostream& out_;
-    TextBuilder text_; // one placemark's, kept from one to the next
-    int decimals_;
-    bool inFolder_ = false;
-    bool finished_ = false;
+    std::ostream& m_out;
+    TextBuilder m_text; // one placemark's, kept from one to the next
+    int m_decimals;
+    bool m_inFolder = false;
+    bool m_finished = false;
 };
 
 } // namespace mv72::host::kml

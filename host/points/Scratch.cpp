@@ -54,7 +54,7 @@ void Scratch::Fill() {
     end_ = count;
 }
 
-bool Scratch::Read(char* bytes, std::size_t count) {
+bool Scratch::ReadAcross(char* bytes, std::size_t count) {
     if (count > size_ - read_)
         return false;
     read_ += count;
@@ -62,12 +62,18 @@ bool Scratch::Read(char* bytes, std::size_t count) {
         if (at_ == end_)
             Fill();
         const std::size_t piece = std::min(count, end_ - at_);
-        std::memcpy(bytes, block_.get() + at_, piece);
+        if (bytes) {
+            std::memcpy(bytes, block_.get() + at_, piece);
+            bytes += piece;
+        }
         at_ += piece;
-        bytes += piece;
         count -= piece;
     }
     return true;
+}
+
+bool Scratch::Skip(std::size_t count) {
+    return ReadAcross(nullptr, count);
 }
 
 void Scratch::CopyTo(std::ostream& out, const std::string& what) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -23,7 +24,17 @@ public:
     // Reading back what was written, from the start; Read fills `bytes` whole or returns false
     // at the end.
     void Rewind();
-    bool Read(char* bytes, std::size_t count);
+    bool Read(char* bytes, std::size_t count) {
+        // Mostly what is asked for lies in the block at hand.
+        if (count > end_ - at_)
+            return ReadAcross(bytes, count);
+        std::memcpy(bytes, block_.get() + at_, count);
+        at_ += count;
+        read_ += count;
+        return true;
+    }
+    // Passes over `count` bytes as Read would hand them out; false where fewer are left.
+    bool Skip(std::size_t count);
 
     // Copies everything written to `out`; the stream failing to give it all back throws
     // std::runtime_error naming `what`, since a document that looks whole would miss it.
@@ -36,6 +47,8 @@ private:
     // a stream call per piece costs more than the piece.
     void Flush();
     void Fill();
+    // Read's way across blocks; with no `bytes`, Skip's.
+    bool ReadAcross(char* bytes, std::size_t count);
 
     std::iostream& stream_;
     std::unique_ptr<char[]> block_; // not cleared: each byte is written before it is read

@@ -62,6 +62,7 @@ bool PointFeed::Own(const Entry& entry) {
     m_point.carried = false;
     m_point.name.clear();
     AppendUtf8(m_point.name, entry.name.View());
+    m_entryName = true;
     const std::optional<double> x = Value(entry, Field::X), y = Value(entry, Field::Y),
                                 z = Value(entry, Field::Z);
     if (entry.kind == EntryKind::Station) {
@@ -104,6 +105,7 @@ survey::Outcome PointFeed::Solve(const Entry& entry) {
 bool PointFeed::Carried(const survey::Computed& station) {
     m_point.line = station.line;
     m_point.name = station.name;
+    m_entryName = false;
     m_point.kind = points::Kind::Station;
     m_point.carried = true;
     m_point.place = station.point;
@@ -118,8 +120,12 @@ bool PointFeed::Carried(const survey::Computed& station) {
 
 bool PointFeed::Computed(const Entry& entry, const survey::Computed& computed) {
     m_point.line = entry.line;
-    m_point.name.clear();
-    AppendUtf8(m_point.name, entry.name.View());
+    // Own has put the entry's name there, unless a carried station took its place since.
+    if (!m_entryName) {
+        m_point.name.clear();
+        AppendUtf8(m_point.name, entry.name.View());
+        m_entryName = true;
+    }
     m_point.kind = points::Kind::Computed;
     m_point.carried = false;
     m_point.place = computed.point;

@@ -68,6 +68,7 @@ private:
     WarningLines* m_warnings;
     Texts m_texts;
     points::Point m_point;
+    bool m_entryName = false; // whether m_point.name is the current entry's, as Own put it
     // The current station: its name and place, for the sight lines of measured points.
     std::string m_station;
     std::optional<points::Position> m_stationPlace;

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace mv72::host::svg {
@@ -10,8 +11,8 @@ namespace mv72::host::svg {
 class CellGrid {
 public:
     CellGrid(double width, double height, double cellWidth, double cellHeight)
-        : cellWidth_(cellWidth), cellHeight_(cellHeight), columns_(Count(width / cellWidth)),
-          rows_(Count(height / cellHeight)), taken_(columns_ * rows_) {}
+        : m_cellWidth(cellWidth), m_cellHeight(cellHeight), m_columns(Count(width / cellWidth)),
+          m_rows(Count(height / cellHeight)), m_taken(m_columns * m_rows) {}
 
     // The cell's index for a place on the page (clamped to the page; no number at all is the
     // first cell).
@@ -19,15 +20,15 @@ public:
         const auto clampTo = [](double v, std::size_t count) {
             return !(v > 0) ? std::size_t(0) : v >= double(count - 1) ? count - 1 : std::size_t(v);
         };
-        return clampTo(y / cellHeight_, rows_) * columns_ + clampTo(x / cellWidth_, columns_);
+        return clampTo(y / m_cellHeight, m_rows) * m_columns + clampTo(x / m_cellWidth, m_columns);
     }
-    std::size_t Size() const { return taken_.size(); }
+    std::size_t Size() const { return m_taken.size(); }
     // Whether the place's cell was free; it is taken from now on.
     bool Take(double x, double y) {
         const std::size_t cell = Cell(x, y);
-        if (taken_[cell])
+        if (m_taken[cell])
             return false;
-        taken_[cell] = true;
+        m_taken[cell] = true;
         return true;
     }
 
@@ -35,12 +36,16 @@ public:
     // them all. A box is judged by the cells it touches, so two boxes whose cells are apart
     // never overlap.
     bool Free(double left, double top, double right, double bottom) const {
+        // A crowded plan turns most boxes down: their corners say so before every cell is read.
+        if (m_taken[Cell(left, top)] || m_taken[Cell(right, bottom)] || m_taken[Cell(right, top)] ||
+            m_taken[Cell(left, bottom)])
+            return false;
         bool free = true;
-        EachCell(left, top, right, bottom, [&](std::size_t cell) { return free = !taken_[cell]; });
+        EachCell(left, top, right, bottom, [&](std::size_t cell) { return free = !m_taken[cell]; });
         return free;
     }
     void Take(double left, double top, double right, double bottom) {
-        EachCell(left, top, right, bottom, [&](std::size_t cell) { return taken_[cell] = true; });
+        EachCell(left, top, right, bottom, [&](std::size_t cell) { return m_taken[cell] = 1; });
     }
 
 private:
@@ -48,11 +53,11 @@ private:
     template <typename Visit>
     void EachCell(double left, double top, double right, double bottom, Visit visit) const {
         const std::size_t first = Cell(left, top), last = Cell(right, bottom);
-        const std::size_t r0 = first / columns_, c0 = first % columns_;
-        const std::size_t r1 = last / columns_, c1 = last % columns_;
+        const std::size_t r0 = first / m_columns, c0 = first % m_columns;
+        const std::size_t r1 = last / m_columns, c1 = last % m_columns;
         for (std::size_t r = r0; r <= r1; ++r)
             for (std::size_t c = c0; c <= c1; ++c)
-                if (!visit(r * columns_ + c))
+                if (!visit(r * m_columns + c))
                     return;
     }
 
@@ -63,9 +68,9 @@ private:
         return std::size_t(cells >= 0 && cells < kMaxCells ? std::ceil(cells) : kMaxCells) + 1;
     }
 
-    double cellWidth_, cellHeight_;
-    std::size_t columns_, rows_;
-    std::vector<bool> taken_;
+    double m_cellWidth, m_cellHeight;
+    std::size_t m_columns, m_rows;
+    std::vector<std::uint8_t> m_taken; // a byte a cell: read far more often than a bit saves
 };
 
 } // namespace mv72::host::svg

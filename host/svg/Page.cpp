@@ -18,7 +18,7 @@ constexpr double kMaxAspect = 1.6;
 
 } // namespace
 
-Page::Page(double minE, double maxE, double minN, double maxN) : minE_(minE), maxN_(maxN) {
+Page::Page(double minE, double maxE, double minN, double maxN) : m_minE(minE), m_maxN(maxN) {
     // Half spans, which no finite extent overflows (see also Scaled): from one end of the
     // doubles to the other the page still gets finite numbers.
     const double halfE = std::max(maxE / 2 - minE / 2, 0.0),
@@ -26,11 +26,11 @@ Page::Page(double minE, double maxE, double minN, double maxN) : minE_(minE), ma
     const double width = kPageWidth - 2 * kMargin;
     const double fittedE = std::max(halfE, kMinSpan / 2), fittedN = std::max(halfN, kMinSpan / 2);
     const double height = width * std::clamp(fittedN / fittedE, kMinAspect, kMaxAspect);
-    scale_ = std::min(width / 2 / fittedE, height / 2 / fittedN);
-    left_ = kMargin + (width / 2 - halfE * scale_);
-    top_ = kTitle + kMargin + (height / 2 - halfN * scale_);
-    legendTop_ = kTitle + kMargin + height + kMargin;
-    height_ = legendTop_ + kLegend;
+    m_scale = std::min(width / 2 / fittedE, height / 2 / fittedN);
+    m_left = kMargin + (width / 2 - halfE * m_scale);
+    m_top = kTitle + kMargin + (height / 2 - halfN * m_scale);
+    m_legendTop = kTitle + kMargin + height + kMargin;
+    m_height = m_legendTop + kLegend;
 }
 
 double RoundStep(double target, bool up) {
@@ -58,7 +58,7 @@ double Page::Top() const {
     return kTitle + kMargin;
 }
 double Page::Bottom() const {
-    return legendTop_ - kMargin;
+    return m_legendTop - kMargin;
 }
 
 double Page::Width() const {
@@ -69,9 +69,9 @@ double Page::Margin() const {
 }
 
 Page::ScaleBar Page::Bar() const {
-    const double metres = RoundStep((kPageWidth - 2 * kMargin) / 5 / scale_);
+    const double metres = RoundStep((kPageWidth - 2 * kMargin) / 5 / m_scale);
     const std::string label = metres >= 1000 ? Exact(metres / 1000) + " km" : Exact(metres) + " m";
-    return {metres, metres * scale_, label};
+    return {metres, metres * m_scale, label};
 }
 
 } // namespace mv72::host::svg

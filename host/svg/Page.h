@@ -18,22 +18,22 @@ public:
     Page(double minE, double maxE, double minN, double maxN);
 
     double Width() const;
-    double Height() const { return height_; }
+    double Height() const { return m_height; }
     double Margin() const;
-    double LegendTop() const { return legendTop_; }
+    double LegendTop() const { return m_legendTop; }
     // The drawing area inside the margins, where every point lands.
     double Left() const;
     double Right() const;
     double Top() const;
     double Bottom() const;
     // Page units a metre.
-    double Scale() const { return scale_; }
+    double Scale() const { return m_scale; }
 
-    double X(double easting) const { return left_ + Scaled(easting - minE_, easting, minE_); }
-    double Y(double northing) const { return top_ + Scaled(maxN_ - northing, maxN_, northing); }
+    double X(double easting) const { return m_left + Scaled(easting - m_minE, easting, m_minE); }
+    double Y(double northing) const { return m_top + Scaled(m_maxN - northing, m_maxN, northing); }
     // The ground at a place on the page: what X and Y undo.
-    double E(double x) const { return minE_ + (x - left_) / scale_; }
-    double N(double y) const { return maxN_ - (y - top_) / scale_; }
+    double E(double x) const { return m_minE + (x - m_left) / m_scale; }
+    double N(double y) const { return m_maxN - (y - m_top) / m_scale; }
 
     // A round length (1, 2 or 5 times a power of ten metres) near a fifth of the drawing's
     // width, its length on the page, and its label ("50 m", "2 km").
@@ -46,13 +46,13 @@ public:
 private:
     // (a - b) x the scale, whose `difference` overflows only where the scale is tiny.
     double Scaled(double difference, double a, double b) const {
-        return std::isfinite(difference) ? difference * scale_ : a * scale_ - b * scale_;
+        return std::isfinite(difference) ? difference * m_scale : a * m_scale - b * m_scale;
     }
 
-    double minE_, maxN_;
-    double scale_ = 1;
-    double left_ = 0, top_ = 0;
-    double height_ = 0, legendTop_ = 0;
+    double m_minE, m_maxN;
+    double m_scale = 1;
+    double m_left = 0, m_top = 0;
+    double m_height = 0, m_legendTop = 0;
 };
 
 } // namespace mv72::host::svg

@@ -31,7 +31,7 @@ void Record::WriteTo(points::Scratch& scratch) const {
     scratch.Write(name);
 }
 
-bool Record::ReadFrom(points::Scratch& scratch) {
+bool Record::ReadFrom(points::Scratch& scratch, bool withName) {
     char bytes[kFixed];
     if (!scratch.Read(bytes, kFixed))
         return false;
@@ -51,6 +51,10 @@ bool Record::ReadFrom(points::Scratch& scratch) {
     get(&length, 4);
     kind = static_cast<Kind>(k);
     sight = s != 0;
+    if (!withName) {
+        name.clear();
+        return length == 0 || scratch.Skip(length);
+    }
     name.resize(length);
     return length == 0 || scratch.Read(name.data(), length);
 }

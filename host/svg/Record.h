@@ -20,8 +20,9 @@ struct Record {
     std::string name;
 
     void WriteTo(points::Scratch& scratch) const;
-    // False at the end of what was written.
-    bool ReadFrom(points::Scratch& scratch);
+    // False at the end of what was written. Without `withName` the name is passed over and
+    // left empty: most of the plan's passes draw no names.
+    bool ReadFrom(points::Scratch& scratch, bool withName = true);
 };
 
 } // namespace mv72::host::svg

@@ -27,13 +27,45 @@ std::string Unit(double v) {
 
 constexpr std::size_t kSegmentsPerPath = 1000; // keeps each path element a readable size
 
-// Every record in the file's order.
-template <typename Visit> void EachRecord(points::Scratch& scratch, Visit visit) {
+// Every record in the file's order, with its name where `names` says.
+template <typename Visit> void EachRecord(points::Scratch& scratch, bool names, Visit visit) {
     scratch.Rewind();
     Record r;
-    while (r.ReadFrom(scratch))
+    while (r.ReadFrom(scratch, names))
         visit(r);
 }
+
+// The plan's elements gather here and go to the stream a block at a time: a stream call per
+// number costs more than the number.
+class PlanText {
+public:
+    explicit PlanText(std::ostream& out) : m_out(out) {}
+    ~PlanText() { Flush(); }
+    PlanText& operator<<(std::string_view text) {
+        m_text.Put(text);
+        return *this;
+    }
+    PlanText& operator<<(char c) {
+        m_text.Put(c);
+        return *this;
+    }
+    // Page units with one decimal, as Unit.
+    PlanText& Unit(double v) {
+        m_text.PutFixed(v, 1);
+        if (m_text.Size() >= kBlock)
+            Flush();
+        return *this;
+    }
+    void Flush() {
+        m_out.write(m_text.View().data(), std::streamsize(m_text.Size()));
+        m_text.Clear();
+    }
+
+private:
+    static constexpr std::size_t kBlock = 1 << 16;
+    std::ostream& m_out;
+    TextBuilder m_text;
+};
 
 constexpr const char* kMarkColour = "#c2188b"; // magenta: apart from the red, blue and dark
 
@@ -101,10 +133,10 @@ void SvgWriter::Bounds::Extend(double e, double n) {
 }
 
 SvgWriter::SvgWriter(std::ostream& out, std::iostream& scratch, const Options& options)
-    : out_(out), scratch_(scratch), options_(options) {}
+    : m_out(out), m_scratch(scratch), m_options(options) {}
 
 void SvgWriter::BeginFile(const std::string& path) {
-    options_.title += (options_.title.empty() ? "" : ", ") + path;
+    m_options.title += (m_options.title.empty() ? "" : ", ") + path;
 }
 
 void SvgWriter::Add(const points::Point& p) {
@@ -117,20 +149,20 @@ void SvgWriter::Add(const points::Point& p) {
     r.e = p.place.y;
     r.n = p.place.x;
     // The name waits as it will be drawn: escaped and bounded.
-    label_.Clear();
-    PutLabel(label_, p.name);
-    r.name.assign(label_.View());
+    m_label.Clear();
+    PutLabel(m_label, p.name);
+    r.name.assign(m_label.View());
     if (r.kind != Record::Station && p.sightFrom && std::isfinite(p.sightFrom->x) &&
         std::isfinite(p.sightFrom->y)) {
         r.sight = true;
         r.fromE = p.sightFrom->y;
         r.fromN = p.sightFrom->x;
-        bounds_.Extend(r.fromE, r.fromN);
+        m_bounds.Extend(r.fromE, r.fromN);
     }
-    bounds_.Extend(r.e, r.n);
-    (r.kind == Record::Station ? stations_ : points_) += 1;
-    names_ += !r.name.empty();
-    r.WriteTo(scratch_);
+    m_bounds.Extend(r.e, r.n);
+    (r.kind == Record::Station ? m_stations : m_points) += 1;
+    m_names += !r.name.empty();
+    r.WriteTo(m_scratch);
 }
 
 void SvgWriter::Mark(const survey::Pair& pair) {
@@ -146,34 +178,34 @@ void SvgWriter::Mark(const survey::Pair& pair) {
     r.sight = true;
     r.fromE = pair.first.place.y;
     r.fromN = pair.first.place.x;
-    bounds_.Extend(r.e, r.n);
-    bounds_.Extend(r.fromE, r.fromN);
+    m_bounds.Extend(r.e, r.n);
+    m_bounds.Extend(r.fromE, r.fromN);
     const double residual = pair.distance;
     if (std::isfinite(residual))
-        maxResidual_ = std::max(maxResidual_, residual);
-    ++marked_;
-    r.WriteTo(scratch_);
+        m_maxResidual = std::max(m_maxResidual, residual);
+    ++m_marked;
+    r.WriteTo(m_scratch);
 }
 
 void SvgWriter::Finish() {
-    if (finished_)
+    if (m_finished)
         return;
-    finished_ = true;
-    const Page page(bounds_.minE, bounds_.maxE, bounds_.minN, bounds_.maxN);
+    m_finished = true;
+    const Page page(m_bounds.minE, m_bounds.maxE, m_bounds.minN, m_bounds.maxN);
     const double width = page.Width(), height = page.Height();
-    if (options_.standalone)
-        out_ << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    out_ << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << Unit(width) << "\" height=\""
-         << Unit(height) << "\" viewBox=\"0 0 " << Unit(width) << ' ' << Unit(height)
-         << "\" font-family=\"sans-serif\">\n"
-         << "<title>" << Escaped(options_.title) << "</title>\n"
-         << "<defs><marker id=\"head\" viewBox=\"0 0 10 10\" refX=\"10\" refY=\"5\" "
-            "markerWidth=\"5\" markerHeight=\"5\" orient=\"auto\"><path d=\"M0 0L10 5L0 10z\" "
-            "fill=\""
-         << kMarkColour << "\"/></marker></defs>\n"
-         << "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n"
-         << "<text x=\"" << Unit(page.Margin()) << "\" y=\"24\" font-size=\"14\">"
-         << Drawn(options_.title) << "</text>\n";
+    if (m_options.standalone)
+        m_out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    m_out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << Unit(width) << "\" height=\""
+          << Unit(height) << "\" viewBox=\"0 0 " << Unit(width) << ' ' << Unit(height)
+          << "\" font-family=\"sans-serif\">\n"
+          << "<title>" << Escaped(m_options.title) << "</title>\n"
+          << "<defs><marker id=\"head\" viewBox=\"0 0 10 10\" refX=\"10\" refY=\"5\" "
+             "markerWidth=\"5\" markerHeight=\"5\" orient=\"auto\"><path d=\"M0 0L10 5L0 10z\" "
+             "fill=\""
+          << kMarkColour << "\"/></marker></defs>\n"
+          << "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n"
+          << "<text x=\"" << Unit(page.Margin()) << "\" y=\"24\" font-size=\"14\">"
+          << Drawn(m_options.title) << "</text>\n";
 
     // The grid under everything: round eastings and northings 1, 2 or 5 times a power of ten
     // apart, at most 10 lines along the drawing's longer side; none where the numbers could
@@ -209,66 +241,88 @@ void SvgWriter::Finish() {
                       "\" transform=\"rotate(-90 " + right + ' ' + y + ")\">" + value + "</text>\n";
         });
         if (!path.empty())
-            out_ << "<path d=\"" << path << "\" stroke=\"#d6dde4\" stroke-width=\"0.5\"/>\n";
-        out_ << "<g class=\"grid\" font-size=\"8\" fill=\"#7a8794\" text-anchor=\"middle\">\n"
-             << values << "</g>\n";
+            m_out << "<path d=\"" << path << "\" stroke=\"#d6dde4\" stroke-width=\"0.5\"/>\n";
+        m_out << "<g class=\"grid\" font-size=\"8\" fill=\"#7a8794\" text-anchor=\"middle\">\n"
+              << values << "</g>\n";
     }
 
     // Sight lines under the points, drawn for the points whose dot is drawn.
+    m_out.flush();
+    PlanText drawn(m_out);
     CellGrid dots(width, height, kDotCell, kDotCell);
     std::size_t segments = 0;
-    out_ << "<g fill=\"none\" stroke=\"#8fa3b8\" stroke-width=\"0.6\">\n";
-    EachRecord(scratch_, [&](const Record& r) {
+    // A station's sight lines start at one place: its text is written once for them all.
+    char fromText[2 * kFixedRoom + 2];
+    std::size_t fromSize = 0;
+    double fromE = 0, fromN = 0;
+    drawn << "<g fill=\"none\" stroke=\"#8fa3b8\" stroke-width=\"0.6\">\n";
+    EachRecord(m_scratch, false, [&](const Record& r) {
         if (r.kind == Record::Station || r.kind == Record::Marked ||
             !dots.Take(page.X(r.e), page.Y(r.n)) || !r.sight)
             return;
         if (segments % kSegmentsPerPath == 0)
-            out_ << (segments ? "\"/>\n" : "") << "<path d=\"";
-        out_ << 'M' << Unit(page.X(r.fromE)) << ' ' << Unit(page.Y(r.fromN)) << 'L'
-             << Unit(page.X(r.e)) << ' ' << Unit(page.Y(r.n));
+            drawn << (segments ? "\"/>\n" : "") << "<path d=\"";
+        if (fromSize == 0 || r.fromE != fromE || r.fromN != fromN) {
+            char* at = fromText;
+            *at++ = 'M';
+            at = PutFixed(at, page.X(r.fromE), 1);
+            *at++ = ' ';
+            at = PutFixed(at, page.Y(r.fromN), 1);
+            fromSize = std::size_t(at - fromText);
+            fromE = r.fromE;
+            fromN = r.fromN;
+        }
+        drawn << std::string_view(fromText, fromSize) << 'L';
+        drawn.Unit(page.X(r.e)) << ' ';
+        drawn.Unit(page.Y(r.n));
         ++segments;
     });
-    out_ << (segments ? "\"/>\n" : "") << "</g>\n";
+    drawn << (segments ? "\"/>\n" : "") << "</g>\n";
 
     // Dots.
     dots = CellGrid(width, height, kDotCell, kDotCell);
     std::uint64_t dotsDrawn = 0;
-    out_ << "<g>\n";
-    EachRecord(scratch_, [&](const Record& r) {
+    drawn << "<g>\n";
+    EachRecord(m_scratch, false, [&](const Record& r) {
         if (r.kind == Record::Station || r.kind == Record::Marked)
             return;
         const double x = page.X(r.e), y = page.Y(r.n);
         if (!dots.Take(x, y))
             return;
         ++dotsDrawn;
-        out_ << "<circle cx=\"" << Unit(x) << "\" cy=\"" << Unit(y) << "\" r=\"2\" fill=\""
-             << (r.kind == Record::Computed ? "#222" : "#0a5ad6") << "\"/>\n";
+        drawn << "<circle cx=\"";
+        drawn.Unit(x) << "\" cy=\"";
+        drawn.Unit(y) << "\" r=\"2\" fill=\"" << (r.kind == Record::Computed ? "#222" : "#0a5ad6")
+                      << "\"/>\n";
     });
-    out_ << "</g>\n";
+    drawn << "</g>\n";
 
     // Stations over the dots.
     CellGrid stationCells(width, height, kDotCell * 2, kDotCell * 2);
     std::uint64_t stationsDrawn = 0;
-    out_ << "<g fill=\"#d01c1c\" stroke=\"white\" stroke-width=\"0.8\">\n";
-    EachRecord(scratch_, [&](const Record& r) {
+    drawn << "<g fill=\"#d01c1c\" stroke=\"white\" stroke-width=\"0.8\">\n";
+    EachRecord(m_scratch, false, [&](const Record& r) {
         if (r.kind != Record::Station || !stationCells.Take(page.X(r.e), page.Y(r.n)))
             return;
         ++stationsDrawn;
-        out_ << "<path d=\"M" << Unit(page.X(r.e)) << ' ' << Unit(page.Y(r.n) - 6)
-             << "l5.5 9.5h-11z\"/>\n";
+        drawn << "<path d=\"M";
+        drawn.Unit(page.X(r.e)) << ' ';
+        drawn.Unit(page.Y(r.n) - 6) << "l5.5 9.5h-11z\"/>\n";
     });
-    out_ << "</g>\n";
+    drawn << "</g>\n";
+    drawn.Flush();
 
     // Marked points over them: a ring at the second position and the residual's arrow from the
     // first, (dx, dy) times a round factor that makes the longest arrow at most kMaxArrow units
     // (never less than the residual itself).
     const double exaggeration =
-        maxResidual_ > 0 ? std::max(1.0, RoundStep(kMaxArrow / (maxResidual_ * page.Scale()))) : 1;
+        m_maxResidual > 0 ? std::max(1.0, RoundStep(kMaxArrow / (m_maxResidual * page.Scale())))
+                          : 1;
     CellGrid markCells(width, height, kDotCell, kDotCell);
     std::uint64_t marksDrawn = 0;
-    out_ << "<g class=\"marked\" fill=\"none\" stroke=\"" << kMarkColour
-         << "\" stroke-width=\"1.5\" marker-end=\"url(#head)\">\n";
-    EachRecord(scratch_, [&](const Record& r) {
+    m_out << "<g class=\"marked\" fill=\"none\" stroke=\"" << kMarkColour
+          << "\" stroke-width=\"1.5\" marker-end=\"url(#head)\">\n";
+    EachRecord(m_scratch, false, [&](const Record& r) {
         if (r.kind != Record::Marked || !markCells.Take(page.X(r.e), page.Y(r.n)))
             return;
         ++marksDrawn;
@@ -279,13 +333,13 @@ void SvgWriter::Finish() {
             exaggeration == 1 ? page.X(r.e) : x + (r.e - r.fromE) * page.Scale() * exaggeration;
         const double ey =
             exaggeration == 1 ? page.Y(r.n) : y + (r.fromN - r.n) * page.Scale() * exaggeration;
-        out_ << "<circle r=\"4.5\" cx=\"" << Unit(page.X(r.e)) << "\" cy=\"" << Unit(page.Y(r.n))
-             << "\" marker-end=\"none\"/>\n";
+        m_out << "<circle r=\"4.5\" cx=\"" << Unit(page.X(r.e)) << "\" cy=\"" << Unit(page.Y(r.n))
+              << "\" marker-end=\"none\"/>\n";
         if (std::isfinite(ex) && std::isfinite(ey) && (ex != x || ey != y))
-            out_ << "<path d=\"M" << Unit(x) << ' ' << Unit(y) << 'L' << Unit(ex) << ' ' << Unit(ey)
-                 << "\"/>\n";
+            m_out << "<path d=\"M" << Unit(x) << ' ' << Unit(y) << 'L' << Unit(ex) << ' '
+                  << Unit(ey) << "\"/>\n";
     });
-    out_ << "</g>\n";
+    m_out << "</g>\n";
 
     // Names over everything, with a white halo so that lines under them do not hide them:
     // stations' first, each in the first of its places where its box overlaps no name drawn;
@@ -294,8 +348,8 @@ void SvgWriter::Finish() {
     CellGrid taken(width, height, kLabelCell, kLabelCell);
     std::unordered_multimap<std::string, std::pair<double, double>> drawnAt;
     std::uint64_t labelsDrawn = 0, labelsLeftOut = 0;
-    out_ << "<g font-size=\"" << Unit(kLabelFont)
-         << "\" stroke=\"white\" stroke-width=\"3\" paint-order=\"stroke\">\n";
+    m_out << "<g font-size=\"" << Unit(kLabelFont)
+          << "\" stroke=\"white\" stroke-width=\"3\" paint-order=\"stroke\">\n";
     const auto label = [&](const Record& r, bool station) {
         if (r.name.empty())
             return;
@@ -315,57 +369,57 @@ void SvgWriter::Finish() {
             taken.Take(p.left, p.top, p.right, p.bottom);
             drawnAt.emplace(r.name, std::make_pair(x, y));
             ++labelsDrawn;
-            out_ << "<text x=\"" << Unit(p.x) << "\" y=\"" << Unit(p.baseline) << '"';
+            m_out << "<text x=\"" << Unit(p.x) << "\" y=\"" << Unit(p.baseline) << '"';
             if (*p.anchor)
-                out_ << " text-anchor=\"" << p.anchor << '"';
-            out_ << (station ? " fill=\"#a00\" font-weight=\"bold\"" : "") << '>' << r.name
-                 << "</text>\n";
+                m_out << " text-anchor=\"" << p.anchor << '"';
+            m_out << (station ? " fill=\"#a00\" font-weight=\"bold\"" : "") << '>' << r.name
+                  << "</text>\n";
             return;
         }
         ++labelsLeftOut;
     };
-    EachRecord(scratch_, [&](const Record& r) {
+    EachRecord(m_scratch, true, [&](const Record& r) {
         if (r.kind == Record::Station)
             label(r, true);
     });
-    EachRecord(scratch_, [&](const Record& r) {
+    EachRecord(m_scratch, true, [&](const Record& r) {
         if (r.kind == Record::Measured || r.kind == Record::Computed)
             label(r, false);
     });
-    out_ << "</g>\n";
+    m_out << "</g>\n";
 
     // North arrow at the top right; the legend at the bottom left: the scale bar, the symbols
     // used, the counts.
     const double ax = width - page.Margin() / 2, ay = 24;
-    out_ << "<g>\n<path d=\"M" << Unit(ax) << ' ' << Unit(ay) << "l7 20l-7 -5l-7 5z\"/>\n"
-         << "<text x=\"" << Unit(ax) << "\" y=\"" << Unit(ay - 3)
-         << "\" font-size=\"12\" text-anchor=\"middle\">N</text>\n</g>\n";
+    m_out << "<g>\n<path d=\"M" << Unit(ax) << ' ' << Unit(ay) << "l7 20l-7 -5l-7 5z\"/>\n"
+          << "<text x=\"" << Unit(ax) << "\" y=\"" << Unit(ay - 3)
+          << "\" font-size=\"12\" text-anchor=\"middle\">N</text>\n</g>\n";
     const Page::ScaleBar bar = page.Bar();
     const double bx = page.Margin(), by = page.LegendTop() + 10;
-    out_ << "<g id=\"legend\">\n<path d=\"M" << Unit(bx) << ' ' << Unit(by - 4) << "v4h"
-         << Unit(bar.length) << "v-4\" fill=\"none\" stroke=\"black\" stroke-width=\"1.5\"/>\n"
-         << "<text x=\"" << Unit(bx + bar.length + 6) << "\" y=\"" << Unit(by + 2)
-         << "\" font-size=\"12\">" << Escaped(bar.label) << "</text>\n";
+    m_out << "<g id=\"legend\">\n<path d=\"M" << Unit(bx) << ' ' << Unit(by - 4) << "v4h"
+          << Unit(bar.length) << "v-4\" fill=\"none\" stroke=\"black\" stroke-width=\"1.5\"/>\n"
+          << "<text x=\"" << Unit(bx + bar.length + 6) << "\" y=\"" << Unit(by + 2)
+          << "\" font-size=\"12\">" << Escaped(bar.label) << "</text>\n";
     double sx = bx + 4;
     const double sy = by + 24;
     const auto key = [&](const std::string& symbol, const std::string& text) {
-        out_ << symbol << "<text x=\"" << Unit(sx + 10) << "\" y=\"" << Unit(sy + 4)
-             << "\" font-size=\"11\">" << text << "</text>\n";
+        m_out << symbol << "<text x=\"" << Unit(sx + 10) << "\" y=\"" << Unit(sy + 4)
+              << "\" font-size=\"11\">" << text << "</text>\n";
         sx += 10 + kLabelFont * kCharWidth * double(DrawnLength(text)) + 18;
     };
     const auto dot = [&](const char* fill) {
         return "<circle r=\"2\" cx=\"" + Unit(sx) + "\" cy=\"" + Unit(sy) + "\" fill=\"" + fill +
                "\"/>\n";
     };
-    if (stations_)
+    if (m_stations)
         key("<path d=\"M" + Unit(sx) + ' ' + Unit(sy - 6) +
                 " l5.5 9.5 h-11 z\" fill=\"#d01c1c\"/>\n",
             "station");
-    if (points_) {
+    if (m_points) {
         key(dot("#0a5ad6"), "given point");
         key(dot("#222"), "computed point");
     }
-    if (marked_) {
+    if (m_marked) {
         key("<circle r=\"4.5\" cx=\"" + Unit(sx) + "\" cy=\"" + Unit(sy) +
                 "\" fill=\"none\" stroke=\"" + kMarkColour + "\" stroke-width=\"1.5\"/>\n",
             "marked point");
@@ -379,14 +433,14 @@ void SvgWriter::Finish() {
                 "\" stroke-width=\"1.5\" marker-end=\"url(#head)\"/>\n",
             "residuals \xC3\x97" + Exact(exaggeration) + ": this arrow = " + Length(metres));
     }
-    out_ << "<text x=\"" << Unit(bx) << "\" y=\"" << Unit(sy + 26) << "\" font-size=\"11\">"
-         << Counted(stations_, "station") << ", " << Counted(points_, "point") << ", " << marked_
-         << " marked; drawn " << Counted(stationsDrawn, "station") << ", "
-         << Counted(dotsDrawn, "dot") << ", " << Counted(segments, "sight line") << ", "
-         << Counted(marksDrawn, "mark") << ", " << Counted(labelsDrawn, "name") << "; "
-         << Counted(labelsLeftOut, "name") << " left out for want of room</text>\n</g>\n</svg>\n";
-    out_.flush();
-    scratch_.Clear();
+    m_out << "<text x=\"" << Unit(bx) << "\" y=\"" << Unit(sy + 26) << "\" font-size=\"11\">"
+          << Counted(m_stations, "station") << ", " << Counted(m_points, "point") << ", "
+          << m_marked << " marked; drawn " << Counted(stationsDrawn, "station") << ", "
+          << Counted(dotsDrawn, "dot") << ", " << Counted(segments, "sight line") << ", "
+          << Counted(marksDrawn, "mark") << ", " << Counted(labelsDrawn, "name") << "; "
+          << Counted(labelsLeftOut, "name") << " left out for want of room</text>\n</g>\n</svg>\n";
+    m_out.flush();
+    m_scratch.Clear();
 }
 
 } // namespace mv72::host::svg

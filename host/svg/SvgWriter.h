@@ -61,7 +61,7 @@ public:
     // the first along the residual, exaggerated alike for the whole plan.
     void Mark(const survey::Pair& pair) override;
     // The title at the top of the page, when it is known only after the points.
-    void Title(std::string title) { options_.title = std::move(title); }
+    void Title(std::string title) { m_options.title = std::move(title); }
     // Draws the plan.
     void Finish() override;
 
@@ -72,15 +72,15 @@ private:
         void Extend(double e, double n);
     };
 
-    std::ostream& out_;
-    points::Scratch scratch_;
-    TextBuilder label_; // one point's name as drawn, reused
-    Options options_;
-    Bounds bounds_;
-    std::uint64_t stations_ = 0, points_ = 0, marked_ = 0;
-    std::uint64_t names_ = 0; // not empty
-    double maxResidual_ = 0;  // m, horizontal
-    bool finished_ = false;
+    std::ostream& m_out;
+    points::Scratch m_scratch;
+    TextBuilder m_label; // one point's name as drawn, reused
+    Options m_options;
+    Bounds m_bounds;
+    std::uint64_t m_stations = 0, m_points = 0, m_marked = 0;
+    std::uint64_t m_names = 0; // not empty
+    double m_maxResidual = 0;  // m, horizontal
+    bool m_finished = false;
 };
 
 } // namespace mv72::host::svg

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
@@ -369,6 +370,22 @@ TEST(DxfText, LayerNamesR12Accepts) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(LayerName(c.in), c.out) << c.in;
+}
+
+// Codes and names of plain ASCII and Russian letters are written at once, anything else
+// character by character: both ways give the same bytes. A text ending in ё goes the second
+// way throughout, the same text without it the first.
+TEST(DxfText, PlainTextsAsTheOthers) {
+    const std::vector<std::string> pool = {"a", "Z", "7", " ", "-", "_", "$", ".", "~", "А",
+                                           "Я", "а", "п", "р", "я", "Ж", "щ", "ъ", "Ь", "ю"};
+    std::mt19937 random(72);
+    for (int round = 0; round < 20000; ++round) {
+        std::string text;
+        for (std::size_t n = random() % 60; n > 0; --n)
+            text += pool[random() % pool.size()];
+        EXPECT_EQ(TextValue(text + "ё"), TextValue(text) + TextValue("ё")) << text;
+        EXPECT_EQ(LayerName(text + "ё"), (LayerName(text) + "E").substr(0, 31)) << text;
+    }
 }
 
 } // namespace
