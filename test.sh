@@ -53,8 +53,8 @@ if ((wine_status == 0)); then
 elif ((wine_status == 77)); then
   # Neither: only what ships is built, its tables are checked, and the gap is said aloud.
   targets="MV72 mv72-host mv72_hostkit" configure_and_build "${x86[@]}"
-  tests/check-exports.sh build/windows-x86/bin/MV72.dll i686-w64-mingw32-objdump
-  tests/check-large-address-aware.sh build/windows-x86/bin/mv72-host.exe i686-w64-mingw32-objdump
+  tests/plugin/check-exports.sh build/windows-x86/bin/MV72.dll i686-w64-mingw32-objdump
+  tests/host/check-large-address-aware.sh build/windows-x86/bin/mv72-host.exe i686-w64-mingw32-objdump
   echo "NOT RUN: the 32-bit Windows tests under wine (this machine runs no 32-bit programs, natively or emulated)"
   x86_not_run=1
 else
@@ -63,9 +63,9 @@ fi
 
 echo "== The same documents from every build: every format of the examples, tests/data and a 100,000-line field book"
 if ((x86_not_run)); then
-  python3 tests/CrossBuild.py build/linux build/windows
+  python3 tests/host/CrossBuild.py build/linux build/windows
 else
-  python3 tests/CrossBuild.py build/linux build/windows --windows-x86 build/windows-x86 --x86-book
+  python3 tests/host/CrossBuild.py build/linux build/windows --windows-x86 build/windows-x86 --x86-book
 fi
 
 echo "== Packages: the Debian package and the Windows archive, made, checked and installed"

@@ -1,9 +1,7 @@
 // The reference host's import target: each entry reaches the reports as soon as it is
 // complete, with what was refused on its line, and nothing is kept after that.
 #include "HostTarget.h"
-#include "ReportOutput.h"
 #include "kit/Text.h"
-#include "trace/TraceReport.h"
 
 #include "Plugin/RefPtr.h"
 
@@ -188,80 +186,6 @@ INSTANTIATE_TEST_SUITE_P(
              {"file book.txt", "entry 1 station S",
               "end book.txt failed 1 lines 1 records 1 stations", "done"}}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
-
-TEST(EntryText, TakesEachTextExactlyInTheRoomItKeeps) {
-    // No two characters alike, so that a piece copied to the wrong place shows; lengths up and
-    // down run through every way a text is copied and reuse the room a longer one left.
-    const std::wstring distinct = L"абвгдеёжзийклмнопрстуфхцчшщъыьэюя0123456789";
-    EntryText text;
-    for (std::size_t size = 0; size <= distinct.size(); ++size) {
-        text.Assign(std::wstring_view(distinct).substr(0, size));
-        ASSERT_EQ(text.View(), distinct.substr(0, size));
-    }
-    for (std::size_t size = distinct.size() + 1; size-- > 0;) {
-        text.Assign(std::wstring_view(distinct).substr(distinct.size() - size));
-        ASSERT_EQ(text.View(), distinct.substr(distinct.size() - size));
-    }
-    EXPECT_TRUE(EntryText().View().empty());
-
-    EntryText other = L"Ст1";
-    text.Swap(other);
-    EXPECT_EQ(text.View(), L"Ст1");
-    EXPECT_TRUE(other.View().empty());
-    EntryText copy = text;
-    copy.Assign(L"копия");
-    EXPECT_EQ(text.View(), L"Ст1");
-    EXPECT_EQ(copy.View(), L"копия");
-    text.Clear();
-    EXPECT_TRUE(text.View().empty());
-}
-
-TEST(Trace, EveryCallAsWritten) {
-    const std::wstring note(150, L'\u0416');
-    const std::string trace = ReportOutput([&](Output& out) {
-        TraceReport calls(out);
-        HostTarget host({}, {&calls});
-        Plugin::IImportTarget& target = host.relay;
-        target.SetX(1); // before the first file: not traced
-        target.BeginFile(L"b.txt");
-        target.SetCurrentLine(0);
-        target.BeginStation(L"S");
-        target.SetInstrumentHeight(1.52);
-        // Each value as it is, however alike the one before.
-        target.SetX(0.0);
-        target.SetY(-0.0);
-        target.SetZ(0.0);
-        auto factory =
-            Plugin::RefPtr<Plugin::IConverterFactory>::Adopt(target.GetConverterFactory());
-        double value = 0;
-        Plugin::RefPtr<Plugin::IAngleConverter>::Adopt(factory->GetAngleConverter(1))
-            ->Convert(L"1.25", value);
-        EXPECT_EQ(factory->GetAngleConverter(2), nullptr);
-        target.SetHorizontalAngle(value);
-        target.SetVerticalAngle(1.5);
-        target.AddAzimuth(L"S", L"S_az");
-        target.SetDate(L"20240614");
-        target.SetProgress(100.0f / 3);
-        EXPECT_EQ(target.GetExtension(1),
-                  static_cast<Plugin::IImportTargetExtension*>(&host.relay));
-        // More text waiting than the calls have needed so far.
-        target.GetExtension(1)->SetNote(note.c_str());
-        host.Finish(false);
-        calls.End();
-    });
-    std::string shownNote;
-    for (int i = 0; i < 150; ++i)
-        shownNote += "\xD0\x96";
-    EXPECT_EQ(trace, "BeginFile(\"b.txt\")\nSetCurrentLine(0)\nBeginStation(\"S\")\n"
-                     "SetInstrumentHeight(1.52)\nSetX(0)\nSetY(-0)\nSetZ(0)\n"
-                     "GetConverterFactory()\nGetAngleConverter(1)\n"
-                     "AngleConverter(1).Convert(\"1.25\") -> 1.25\n"
-                     "GetAngleConverter(2) -> null\nSetHorizontalAngle(1.25)\n"
-                     "SetVerticalAngle(1.5)\nAddAzimuth(\"S\", \"S_az\")\n"
-                     "SetDate(\"20240614\")\nSetProgress(33.333332)\nGetExtension(1)\n"
-                     "GetExtension(1)\nSetNote(\"" +
-                         shownNote + "\")\n");
-}
 
 TEST(Status, CannotOpenBeforeConverters) {
     Log log;

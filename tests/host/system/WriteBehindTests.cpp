@@ -3,7 +3,7 @@
 // began and whatever moves it.
 #include "system/WriteBehind.h"
 
-#include "support/Host.h"
+#include "Host.h"
 
 #include <gtest/gtest.h>
 

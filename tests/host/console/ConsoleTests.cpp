@@ -1,9 +1,7 @@
-// What the host shows on a terminal: text split between writes to a wide-text console,
-// the progress bar's line for a terminal's width and kind, and texts shown so that none can
-// change the terminal.
+// What the host shows on a terminal: text split between writes to a wide-text console, and
+// the progress bar's line for a terminal's width and kind.
 #include "console/ConsoleStream.h"
 #include "console/Progress.h"
-#include "wording/Wording.h"
 
 #include <gtest/gtest.h>
 
@@ -91,35 +89,6 @@ TEST(ProgressLines, ClearingWithoutEscapeCodesWritesSpaces) {
     EXPECT_EQ(ProgressClearing({80, true}), "\r\x1b[K");
     EXPECT_EQ(ProgressClearing({10, false}), "\r         \r");
 }
-
-struct Showing {
-    std::wstring text;
-    std::string shown, quoted;
-};
-
-class Shown : public ::testing::TestWithParam<Showing> {};
-
-TEST_P(Shown, NoTextReachesTheTerminalAsControl) {
-    std::string shown, quoted;
-    AppendShown(shown, GetParam().text);
-    AppendQuoted(quoted, GetParam().text);
-    EXPECT_EQ(shown, GetParam().shown);
-    EXPECT_EQ(quoted, GetParam().quoted);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Texts, Shown,
-    ::testing::Values(
-        Showing{L"\x0420\x0435\x043F\x0435\x0440 1", "\xD0\xA0\xD0\xB5\xD0\xBF\xD0\xB5\xD1\x80 1",
-                "\"\xD0\xA0\xD0\xB5\xD0\xBF\xD0\xB5\xD1\x80 1\""},
-        Showing{L"\x1b[31mred", "\\u001b[31mred", "\"\\u001b[31mred\""},
-        Showing{L"a\tb\r\n", "a\\u0009b\\u000d\\u000a", "\"a\\u0009b\\u000d\\u000a\""},
-        Showing{std::wstring(L"\0\x7F\x80\x9B\x9F\xA0", 6),
-                "\\u0000\\u007f\\u0080\\u009b\\u009f\xC2\xA0",
-                "\"\\u0000\\u007f\\u0080\\u009b\\u009f\xC2\xA0\""},
-        Showing{L"#45\x00B0 \"30\" C:\\dir", "#45\xC2\xB0 \"30\" C:\\dir",
-                "\"#45\xC2\xB0 \\\"30\\\" C:\\\\dir\""},
-        Showing{L"", "", "\"\""}));
 
 } // namespace
 } // namespace mv72::host

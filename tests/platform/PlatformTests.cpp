@@ -1,26 +1,17 @@
-// Pieces of the plug-in that a host cannot reach one at a time.
+// The plug-in's thin layer over the system: its messages, text-mode reading, the byte search
+// and code page 866.
 #include "kit/Text.h"
 #include "kit/PluginLibrary.h"
-
-#include "Plugin/Bstr.h"
-#include "Plugin/RefPtr.h"
-#include "Recorder.h"
-#include "import/FileImport.h"
-#include "import/Progress.h"
-#include "parser/WhiteSpace.h"
 #include "platform/Messages.h"
 #include "platform/Platform.h"
 #include "platform/TextReader.h"
-#include "settings/ComboItem.h"
-#include "settings/EnumeratorImpl.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cwctype>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <locale>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -34,99 +25,6 @@ namespace {
 
 using host::Utf8;
 using namespace std::string_literals;
-
-TEST(Enumerator, EmptyContainer) {
-    const std::vector<int> empty;
-    Plugin::CEnumeratorImpl<std::vector<int>> e(empty);
-    EXPECT_FALSE(e.HasCurrent());
-    e.MoveNext();
-    EXPECT_FALSE(e.HasCurrent());
-    e.Reset();
-    EXPECT_FALSE(e.HasCurrent());
-}
-
-TEST(Enumerator, TwoElementsEndAndReset) {
-    const std::vector<int> two = {10, 20};
-    Plugin::CEnumeratorImpl<std::vector<int>> e(two);
-    ASSERT_TRUE(e.HasCurrent());
-    EXPECT_EQ(e.GetCurrent(), 10);
-    e.MoveNext();
-    EXPECT_EQ(e.GetCurrent(), 20);
-    e.MoveNext();
-    EXPECT_FALSE(e.HasCurrent());
-    e.MoveNext();
-    EXPECT_FALSE(e.HasCurrent());
-    e.Reset();
-    ASSERT_TRUE(e.HasCurrent());
-    EXPECT_EQ(e.GetCurrent(), 10);
-}
-
-TEST(ComboItem, CountsPlainlyFromZero) {
-    auto* item = new Plugin::Detail::CComboItem(1, L"x");
-    EXPECT_EQ(item->RefCount(), 0);
-    item->AddRef();
-    item->AddRef();
-    EXPECT_EQ(item->RefCount(), 2);
-    EXPECT_FALSE(item->Release());
-    EXPECT_TRUE(item->Release());
-}
-
-TEST(ComboItem, TextIsANewStringEveryCallAndNeverNullWhenEmpty) {
-    auto item = Plugin::RefPtr<Plugin::IComboItem>::Share(new Plugin::Detail::CComboItem(7, L""));
-    const Plugin::UniqueBstr first(item->GetText());
-    const Plugin::UniqueBstr second(item->GetText());
-    ASSERT_NE(first, nullptr);
-    EXPECT_NE(first.get(), second.get());
-    EXPECT_EQ(::SysStringLen(first.get()), 0u);
-    EXPECT_EQ(first.get()[0], L'\0');
-    EXPECT_EQ(item->GetValue(), 7);
-}
-
-// Records AddRef and Release in one shared log.
-struct Counted final : Plugin::IRefCounted {
-    Counted(std::vector<std::string>& log, std::string name) : log(log), name(std::move(name)) {}
-    std::vector<std::string>& log;
-    std::string name;
-    int count = 1;
-    void AddRef() override { log.push_back("AddRef " + name), ++count; }
-    bool Release() override {
-        log.push_back("Release " + name);
-        return --count == 0;
-    }
-};
-
-TEST(RefPtr, AdoptShareReplaceAndDetach) {
-    std::vector<std::string> log;
-    Counted a(log, "a"), b(log, "b");
-    {
-        auto held = Plugin::RefPtr<Counted>::Adopt(&a);
-        EXPECT_TRUE(log.empty());
-        held = Plugin::RefPtr<Counted>::Share(&b);
-        EXPECT_EQ(held.Get(), &b); // stored before the old one goes
-        EXPECT_EQ(log, (std::vector<std::string>{"AddRef b", "Release a"}));
-        Counted* detached = held.Detach();
-        EXPECT_EQ(detached, &b);
-        EXPECT_FALSE(held);
-    }
-    EXPECT_EQ(log.size(), 2u);
-    EXPECT_EQ(b.count, 2);
-}
-
-TEST(Bstr, LengthAndTerminator) {
-    const Plugin::UniqueBstr text(::SysAllocString(L"abc"));
-    ASSERT_NE(text, nullptr);
-    EXPECT_EQ(::SysStringLen(text.get()), 3u);
-    EXPECT_EQ(text.get()[3], L'\0');
-    const Plugin::UniqueBstr part(::SysAllocStringLen(L"abcdef", 2));
-    EXPECT_EQ(Plugin::ToWString(part), L"ab");
-    EXPECT_EQ(::SysAllocString(nullptr), nullptr);
-    ::SysFreeString(nullptr);
-#if !defined(_WIN32)
-    std::uint32_t bytes;
-    std::memcpy(&bytes, reinterpret_cast<char*>(text.get()) - 4, 4);
-    EXPECT_EQ(bytes, 3 * sizeof(wchar_t)); // the prefix counts bytes
-#endif
-}
 
 class Messages : public ::testing::Test {
 protected:
@@ -388,91 +286,6 @@ TEST(OemDecoding, AgreesWithIconvForEveryByte) {
     iconv_close(cd);
 }
 #endif
-
-TEST(WhiteSpace, EveryEntryIsACharacterThatDecodingGives) {
-    for (const wchar_t space : kWhiteSpace) {
-        bool decoded = false;
-        for (int byte = 1; byte < 256 && !decoded; ++byte)
-            decoded = Decoded(std::string(1, char(byte))) == std::wstring(1, space);
-        EXPECT_TRUE(decoded) << int(space);
-    }
-}
-
-#if defined(_WIN32)
-// The table is what the Windows runtime classifies as space, for every character that
-// decoding gives: through the C library and through the default locale's facet.
-TEST(WhiteSpace, AgreesWithTheWindowsRuntimeForEveryDecodedCharacter) {
-    const auto& ctype = std::use_facet<std::ctype<wchar_t>>(std::locale());
-    for (int byte = 1; byte < 256; ++byte) {
-        const std::wstring c = Decoded(std::string(1, char(byte)));
-        ASSERT_EQ(c.size(), 1u) << byte;
-        EXPECT_EQ(IsWhiteSpace(c[0]), std::iswspace(std::wint_t(c[0])) != 0) << byte;
-        EXPECT_EQ(IsWhiteSpace(c[0]), ctype.is(std::ctype_base::space, c[0])) << byte;
-    }
-}
-#endif
-
-class ProgressReport : public ::testing::TestWithParam<std::size_t> {};
-
-// Near the end of long files, single-precision arithmetic went above 100; the last line must
-// give exactly 100 and no line more.
-TEST_P(ProgressReport, EndsAtExactly100AndNeverAbove) {
-    const std::size_t total = GetParam();
-    EXPECT_EQ(Progress(total, total), 100.0f);
-    float previous = 0.0f;
-    for (std::size_t done = total > 2000 ? total - 2000 : 1; done <= total; ++done) {
-        const float percent = Progress(done, total);
-        EXPECT_LE(percent, 100.0f) << done;
-        EXPECT_GE(percent, previous) << done;
-        previous = percent;
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Lines, ProgressReport,
-                         ::testing::Values(std::size_t(3), std::size_t(167771), std::size_t(671091),
-                                           std::size_t(1000000), std::size_t(2147483647)));
-
-// Where both operands are exact in single precision, the value is their single-precision
-// quotient, as it has always been.
-TEST(Progress, SinglePrecisionQuotientWhereOperandsAreExact) {
-    const std::size_t total = 167771;
-    for (std::size_t done = 1; done <= total; ++done)
-        ASSERT_EQ(Progress(done, total), float(100 * done) / float(total)) << done;
-    EXPECT_EQ(Progress(1, 3), 33.333332f);
-}
-
-struct LineLimitCase {
-    const char* name;
-    std::string bytes;
-    std::size_t maxLines;
-    bool imported;
-};
-
-class LineLimit : public ::testing::TestWithParam<LineLimitCase> {};
-
-// Line indices must fit SetCurrentLine's int: a file with more lines than that is reported
-// as unreadable and nothing of it is delivered.
-TEST_P(LineLimit, MoreLinesThanTheLimitGiveMessage101) {
-    const LineLimitCase& c = GetParam();
-    const auto path = TempFile("mv72-limit-" + std::string(c.name) + ".txt", c.bytes);
-    RecordingTarget target;
-    ImportFile(path.wstring().c_str(), &target, 22, false, c.maxLines);
-    std::filesystem::remove(path);
-    ASSERT_GE(target.calls.size(), 2u);
-    if (c.imported) {
-        EXPECT_EQ(target.calls[1], "GetConverterFactory");
-    } else {
-        EXPECT_EQ(target.calls.size(), 2u); // BeginFile, then message 101 alone
-        EXPECT_EQ(target.calls[1].rfind("ReportError(", 0), 0u);
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Files, LineLimit,
-                         ::testing::Values(LineLimitCase{"AtTheLimit", "a\r\nb\r\n", 2, true},
-                                           LineLimitCase{"FinalLineWithoutLf", "a\r\nb", 2, true},
-                                           LineLimitCase{"OneAbove", "a\r\nb\r\nc", 2, false},
-                                           LineLimitCase{"EmptyLinesCount", "\n\n\n", 2, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace mv72::test

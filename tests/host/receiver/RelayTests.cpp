@@ -1,10 +1,8 @@
 // The reference host takes the plug-in's calls on one thread and replays them on another: the
-// reports must hear exactly what they hear when each call is replayed as it is made. And the
-// record codes the host reads from a field book along with the import, for a zero distance.
+// reports must hear exactly what they hear when each call is replayed as it is made.
 #include "HostTarget.h"
 #include "ReportOutput.h"
 #include "trace/TraceReport.h"
-#include "inspect/InputInspection.h"
 #include "kit/Text.h"
 
 #include "Plugin/RefPtr.h"
@@ -13,9 +11,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <optional>
 #include <stdexcept>
@@ -169,68 +164,6 @@ TEST(Relay, WhatTheTargetThrowsComesOutOfFinish) {
         },
         std::runtime_error);
     EXPECT_EQ(writer.entries, 3); // nothing more after the failure
-}
-
-std::filesystem::path WriteBook(const std::string& bytes) {
-    const auto path = std::filesystem::temp_directory_path() /
-                      ("mv72-codes-" + std::to_string(std::rand()) + ".txt");
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path;
-}
-
-// The record code of each line the plug-in reaches, as the inspection reads the file along.
-std::vector<std::string> CodesAlong(const std::filesystem::path& path, int lines) {
-    InputInspection inspection;
-    inspection.BeginFile(Wide(path.u8string()));
-    std::vector<std::string> codes;
-    for (int line = 0; line < lines; ++line) {
-        inspection.AtLine(line);
-        codes.emplace_back(inspection.CurrentCode());
-    }
-    FileSummary file;
-    inspection.EndFile(file, true);
-    return codes;
-}
-
-TEST(InputInspection, CodeOfEachLineAsThePlugInReachesIt) {
-    using namespace std::string_literals;
-    // A line longer than the reader's chunk, a NUL ending a line's content, and 0x1A ending
-    // the input.
-    const auto path = WriteBook("1|S|  20110 |1.4|\r\n2|P|21110|"s + std::string(200000, 'x') +
-                                "|1.5|\n3|P|2\0"
-                                "0|\n4|P|21100|\n5|P|\x1A|6|P|9|\n"s);
-    EXPECT_EQ(CodesAlong(path, 6),
-              (std::vector<std::string>{"20110", "21110", "2", "21100", "", ""}));
-    std::filesystem::remove(path);
-    EXPECT_EQ(CodesAlong(path, 1), std::vector<std::string>{""}); // gone: nothing is known
-}
-
-TEST(InputInspection, LineEndsAtEveryPlaceOfABlock) {
-    // Lines of 7 to 47 bytes put each line feed at every place of a block of 16 bytes, among
-    // bytes one bit or one away from a line feed and from 0x1A; then a 0x1A right after a line
-    // feed ends the input, with lines after it that are never read. Sixteen books, whose last
-    // lines differ by a byte each, put that 0x1A at every place too.
-    const std::string neighbours = "\x0B\x08\x0E\x2A\x8A\x1B\x18\x1E\x3A\x9A\x09\x19";
-    for (std::size_t shift = 0; shift < 16; ++shift) {
-        std::string book;
-        std::vector<std::string> expected;
-        for (int line = 0; line < 200; ++line) {
-            book += std::to_string(line) + "|P|" + std::to_string(line) + "|";
-            for (int i = 0; i < line % 37; ++i)
-                book += neighbours[std::size_t(line + i) % neighbours.size()];
-            if (line == 199)
-                book += std::string(shift, 'x');
-            book += '\n';
-            expected.push_back(std::to_string(line));
-        }
-        book += "\x1A"
-                "200|P|200|\n201|P|201|\n";
-        expected.push_back(""); // an empty last line, ended by the 0x1A
-        expected.push_back("");
-        const auto path = WriteBook(book);
-        ASSERT_EQ(CodesAlong(path, 202), expected) << "shift " << shift;
-        std::filesystem::remove(path);
-    }
 }
 
 } // namespace

@@ -5,7 +5,7 @@ the bundled examples, tests/data/*.txt and a field book of 100,000 lines from
 benchmarks/fieldbook.py, in every format, with the same arguments, relative paths and
 SOURCE_DATE_EPOCH, and their outputs and exit statuses are compared.
 
-Usage: tests/CrossBuild.py LINUX_BUILD WINDOWS_BUILD [--windows-x86 BUILD [--x86-book]] [--lines N]
+Usage: tests/host/CrossBuild.py LINUX_BUILD WINDOWS_BUILD [--windows-x86 BUILD [--x86-book]] [--lines N]
 The outputs go to LINUX_BUILD/cross-build. The 32-bit build runs through an emulator where the
 kernel runs no 32-bit programs, which makes each run slow: it imports the examples and
 tests/data only, unless --x86-book is given (as ./test.sh does)."""
@@ -16,7 +16,7 @@ import subprocess
 import sys
 from pathlib import Path
 
-ROOT = Path(__file__).resolve().parent.parent
+ROOT = Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(ROOT / "benchmarks"))
 from run import PersistentWineServer, wine_for  # noqa: E402  (the benchmark's wine, reused)
 
