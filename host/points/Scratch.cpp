@@ -15,58 +15,58 @@ constexpr std::size_t kBlock = std::size_t(1) << 16;
 
 } // namespace
 
-Scratch::Scratch(std::iostream& stream) : stream_(stream), block_(new char[kBlock]) {}
+Scratch::Scratch(std::iostream& stream) : m_stream(stream), m_block(new char[kBlock]) {}
 
 void Scratch::Write(std::string_view bytes) {
-    size_ += bytes.size();
-    if (pending_ + bytes.size() > kBlock) {
+    m_size += bytes.size();
+    if (m_pending + bytes.size() > kBlock) {
         Flush();
         if (bytes.size() > kBlock) {
-            stream_.write(bytes.data(), std::streamsize(bytes.size()));
+            m_stream.write(bytes.data(), std::streamsize(bytes.size()));
             return;
         }
     }
-    std::memcpy(block_.get() + pending_, bytes.data(), bytes.size());
-    pending_ += bytes.size();
+    std::memcpy(m_block.get() + m_pending, bytes.data(), bytes.size());
+    m_pending += bytes.size();
 }
 
 void Scratch::Flush() {
-    if (pending_ == 0)
+    if (m_pending == 0)
         return;
-    stream_.write(block_.get(), std::streamsize(pending_));
-    pending_ = 0;
+    m_stream.write(m_block.get(), std::streamsize(m_pending));
+    m_pending = 0;
 }
 
 void Scratch::Rewind() {
     Flush();
-    stream_.clear();
-    stream_.seekg(0);
-    read_ = fetched_ = at_ = end_ = 0;
+    m_stream.clear();
+    m_stream.seekg(0);
+    m_read = m_fetched = m_at = m_end = 0;
 }
 
 void Scratch::Fill() {
-    const std::size_t count = std::min(kBlock, size_ - fetched_);
-    stream_.read(block_.get(), std::streamsize(count));
-    if (std::size_t(stream_.gcount()) != count)
+    const std::size_t count = std::min(kBlock, m_size - m_fetched);
+    m_stream.read(m_block.get(), std::streamsize(count));
+    if (std::size_t(m_stream.gcount()) != count)
         throw Failure("the scratch file could not be read back");
-    fetched_ += count;
-    at_ = 0;
-    end_ = count;
+    m_fetched += count;
+    m_at = 0;
+    m_end = count;
 }
 
 bool Scratch::ReadAcross(char* bytes, std::size_t count) {
-    if (count > size_ - read_)
+    if (count > m_size - m_read)
         return false;
-    read_ += count;
+    m_read += count;
     while (count > 0) {
-        if (at_ == end_)
+        if (m_at == m_end)
             Fill();
-        const std::size_t piece = std::min(count, end_ - at_);
+        const std::size_t piece = std::min(count, m_end - m_at);
         if (bytes) {
-            std::memcpy(bytes, block_.get() + at_, piece);
+            std::memcpy(bytes, m_block.get() + m_at, piece);
             bytes += piece;
         }
-        at_ += piece;
+        m_at += piece;
         count -= piece;
     }
     return true;
@@ -78,23 +78,23 @@ bool Scratch::Skip(std::size_t count) {
 
 void Scratch::CopyTo(std::ostream& out, const std::string& what) {
     Rewind();
-    std::size_t left = size_;
-    while (left > 0 && stream_) {
-        stream_.read(block_.get(), std::streamsize(std::min(left, kBlock)));
-        out.write(block_.get(), stream_.gcount());
-        left -= std::size_t(stream_.gcount());
+    std::size_t left = m_size;
+    while (left > 0 && m_stream) {
+        m_stream.read(m_block.get(), std::streamsize(std::min(left, kBlock)));
+        out.write(m_block.get(), m_stream.gcount());
+        left -= std::size_t(m_stream.gcount());
     }
-    at_ = end_ = 0; // the block held what was copied, not what a Read would be handed
+    m_at = m_end = 0; // the block held what was copied, not what a Read would be handed
     if (left > 0)
         throw Failure(what + " could not be read back");
 }
 
 void Scratch::Clear() {
-    pending_ = fetched_ = at_ = end_ = 0;
-    stream_.clear();
-    stream_.seekp(0);
-    size_ = 0;
-    read_ = 0;
+    m_pending = m_fetched = m_at = m_end = 0;
+    m_stream.clear();
+    m_stream.seekp(0);
+    m_size = 0;
+    m_read = 0;
 }
 
 } // namespace mv72::host::points

@@ -19,18 +19,18 @@ public:
     Scratch& operator=(const Scratch&) = delete;
 
     void Write(std::string_view bytes);
-    std::size_t Size() const { return size_; }
+    std::size_t Size() const { return m_size; }
 
     // Reading back what was written, from the start; Read fills `bytes` whole or returns false
     // at the end.
     void Rewind();
     bool Read(char* bytes, std::size_t count) {
         // Mostly what is asked for lies in the block at hand.
-        if (count > end_ - at_)
+        if (count > m_end - m_at)
             return ReadAcross(bytes, count);
-        std::memcpy(bytes, block_.get() + at_, count);
-        at_ += count;
-        read_ += count;
+        std::memcpy(bytes, m_block.get() + m_at, count);
+        m_at += count;
+        m_read += count;
         return true;
     }
     // Passes over `count` bytes as Read would hand them out; false where fewer are left.
@@ -50,13 +50,13 @@ private:
     // Read's way across blocks; with no `bytes`, Skip's.
     bool ReadAcross(char* bytes, std::size_t count);
 
-    std::iostream& stream_;
-    std::unique_ptr<char[]> block_; // not cleared: each byte is written before it is read
-    std::size_t pending_ = 0;       // written bytes in block_ not yet in the stream
-    std::size_t at_ = 0, end_ = 0;  // read bytes in block_ not yet handed out
-    std::size_t size_ = 0;          // bytes written
-    std::size_t read_ = 0;          // bytes handed out
-    std::size_t fetched_ = 0;       // bytes read from the stream
+    std::iostream& m_stream;
+    std::unique_ptr<char[]> m_block; // not cleared: each byte is written before it is read
+    std::size_t m_pending = 0;       // written bytes in m_block not yet in the stream
+    std::size_t m_at = 0, m_end = 0; // read bytes in m_block not yet handed out
+    std::size_t m_size = 0;          // bytes written
+    std::size_t m_read = 0;          // bytes handed out
+    std::size_t m_fetched = 0;       // bytes read from the stream
 };
 
 } // namespace mv72::host::points
