@@ -10,14 +10,6 @@ namespace mv72::host {
 
 namespace {
 
-// How many bytes a sequence has, from its lead byte; 0 for a byte that leads none.
-std::size_t SequenceLength(unsigned char lead) {
-    return lead >= 0xF0 && lead <= 0xF7   ? 4
-           : lead >= 0xE0 && lead <= 0xEF ? 3
-           : lead >= 0xC0 && lead <= 0xDF ? 2
-                                          : 0;
-}
-
 // Hands what the stream buffer gets to the console, unbuffered: the console keeps the order
 // of everything written to it.
 class ConsoleBuffer final : public std::streambuf {
@@ -56,7 +48,7 @@ std::wstring Utf8Pieces::Take(std::string_view bytes) {
         const auto byte = static_cast<unsigned char>(text[i]);
         if ((byte & 0xC0) == 0x80)
             continue;
-        if (SequenceLength(byte) > text.size() - i) {
+        if (std::size_t(Utf8LeadOf(byte).length) > text.size() - i) {
             m_pending = text.substr(i);
             text.resize(i);
         }

@@ -1,6 +1,7 @@
 #include "dxf/DxfText.h"
 
 #include "kit/CodePages.h"
+#include "kit/Text.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -25,18 +26,12 @@ template <class Use> void ForEachCharacter(std::string_view utf8, Use&& use) {
             ++at;
             continue;
         }
-        const int extra = lead >= 0xC2 && lead < 0xE0   ? 1
-                          : lead >= 0xE0 && lead < 0xF0 ? 2
-                          : lead >= 0xF0 && lead < 0xF5 ? 3
-                                                        : 0;
-        std::uint32_t c = lead & (extra == 1 ? 0x1F : extra == 2 ? 0x0F : 0x07);
-        int k = 0;
-        for (; k < extra && end - at > k + 1 && (at[k + 1] & 0xC0) == 0x80; ++k)
-            c = (c << 6) | (at[k + 1] & 0x3Fu);
-        const bool whole = extra > 0 && k == extra && !(extra == 2 && c < 0x800) &&
-                           !(extra == 3 && (c < 0x10000 || c > 0x10FFFF)) &&
-                           !(c >= 0xD800 && c < 0xE000);
-        const int length = whole ? extra + 1 : 1;
+        // Well-formed or not by the one table every reader of UTF-8 here checks against.
+        const std::size_t length = std::max<std::size_t>(Utf8SequenceLength(at, end), 1);
+        const bool whole = length > 1;
+        std::uint32_t c = lead & (length == 2 ? 0x1F : length == 3 ? 0x0F : 0x07);
+        for (std::size_t k = 1; k < length; ++k)
+            c = (c << 6) | (at[k] & 0x3Fu);
         if (!use(whole ? c : 0xFFFDu, at + length))
             return;
         at += length;
