@@ -140,25 +140,49 @@ void InputInspection::AtLine(int line) {
     }
 }
 
+std::string_view InputInspection::CodeField() const {
+    const char* at = m_line.data();
+    const char* const end = at + m_content;
+    for (int separators = 0; separators < 2 && at != end; ++separators) {
+        const auto* bar = static_cast<const char*>(std::memchr(at, '|', std::size_t(end - at)));
+        at = bar ? bar + 1 : end;
+    }
+    const auto* bar = static_cast<const char*>(std::memchr(at, '|', std::size_t(end - at)));
+    return {at, std::size_t((bar ? bar : end) - at)};
+}
+
 std::string_view InputInspection::CurrentCode() {
     if (!m_hasLine)
         return {};
     if (!m_coded) {
-        // Field 2 of the line's content, trimmed.
-        const char* at = m_line.data();
-        const char* const end = at + m_content;
-        for (int separators = 0; separators < 2 && at != end; ++separators) {
-            const auto* bar = static_cast<const char*>(std::memchr(at, '|', std::size_t(end - at)));
-            at = bar ? bar + 1 : end;
-        }
-        const auto* bar = static_cast<const char*>(std::memchr(at, '|', std::size_t(end - at)));
         TrimmedField code;
-        for (const char* last = bar ? bar : end; at != last; ++at)
-            code.Add(*at);
+        for (const char byte : CodeField())
+            code.Add(byte);
         m_code = code.Text();
         m_coded = true;
     }
     return m_code;
+}
+
+// Asked for on every distance converter the plug-in requests: found without gathering the whole
+// trimmed field. Trimming drops the leading white space and the trailing; white space between
+// other characters stays, each byte one character.
+char InputInspection::CodeCharacter(std::size_t index) {
+    if (!m_hasLine)
+        return '\0';
+    const std::string_view field = CodeField();
+    std::size_t at = 0;
+    while (at != field.size() && IsFieldSpace(field[at]))
+        ++at;
+    if (field.size() - at <= index)
+        return '\0';
+    at += index;
+    if (!IsFieldSpace(field[at]))
+        return field[at];
+    for (std::size_t next = at + 1; next != field.size(); ++next)
+        if (!IsFieldSpace(field[next]))
+            return ' ';
+    return '\0'; // trailing white space, trimmed away
 }
 
 void InputInspection::EndFile(FileSummary& file, bool taken) {

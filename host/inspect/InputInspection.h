@@ -29,7 +29,10 @@ public:
     void BeginFile(const std::wstring& path) override;
     void AtLine(int line) override;
     void LineIsRecord() override { m_record = true; }
-    std::string_view CurrentCode() override;
+    // Field 2 of the line the plug-in is at, trimmed (empty when it is not known), valid until
+    // the next call.
+    std::string_view CurrentCode();
+    char CodeCharacter(std::size_t index) override;
     void EndFile(FileSummary& file, bool taken) override;
 
 private:
@@ -37,6 +40,8 @@ private:
     bool Refill();
     // Takes the next line (to its line feed, or the file's end) as the current one.
     bool TakeLine();
+    // Field 2 of the current line's content, untrimmed.
+    std::string_view CodeField() const;
     // Hands the current line to the inspector, with what the plug-in made of it.
     void Pass();
 

@@ -5,6 +5,7 @@
 
 #include "model/Entry.h"
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -23,9 +24,9 @@ public:
     virtual void AtLine(int line) = 0;
     // The plug-in began a record on its current line.
     virtual void LineIsRecord() = 0;
-    // Field 2 of the line the plug-in is at, trimmed (empty when it is not known), valid until
-    // the next call.
-    virtual std::string_view CurrentCode() = 0;
+    // Character `index` of field 2 of the line the plug-in is at, trimmed; NUL when the field
+    // is shorter or the line is not known.
+    virtual char CodeCharacter(std::size_t index) = 0;
     // The file is over; `taken` is false when the plug-in could not read it, and then nothing
     // more of it is read. Gives the last warnings, and adds the reason a read failed to `file`.
     virtual void EndFile(FileSummary& file, bool taken) = 0;

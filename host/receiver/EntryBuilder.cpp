@@ -72,8 +72,8 @@ void EntryBuilder::FactoryRequested() {
 void EntryBuilder::ConverterRequested(bool angle, int, bool) {
     if (angle)
         return;
-    const std::string_view code = m_input && m_line >= 0 ? m_input->CurrentCode() : "";
-    m_distanceUnit = code.size() > 3 ? code[3] : '1';
+    const char unit = m_input && m_line >= 0 ? m_input->CodeCharacter(3) : '\0';
+    m_distanceUnit = unit != '\0' ? unit : '1';
 }
 
 void EntryBuilder::Converted(bool angle, int unit, std::wstring_view text, double value) {

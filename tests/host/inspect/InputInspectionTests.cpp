@@ -30,6 +30,10 @@ std::vector<std::string> CodesAlong(const std::filesystem::path& path, int lines
     for (int line = 0; line < lines; ++line) {
         inspection.AtLine(line);
         codes.emplace_back(inspection.CurrentCode());
+        // The one character asked for on its own is the same character of the whole code.
+        for (std::size_t i = 0; i < 16; ++i)
+            EXPECT_EQ(inspection.CodeCharacter(i), i < codes.back().size() ? codes.back()[i] : '\0')
+                << "line " << line << ", character " << i;
     }
     FileSummary file;
     inspection.EndFile(file, true);
@@ -38,13 +42,14 @@ std::vector<std::string> CodesAlong(const std::filesystem::path& path, int lines
 
 TEST(InputInspection, CodeOfEachLineAsThePlugInReachesIt) {
     using namespace std::string_literals;
-    // A line longer than the reader's chunk, a NUL ending a line's content, and 0x1A ending
-    // the input.
+    // A line longer than the reader's chunk, a NUL ending a line's content, white space within
+    // a code and after it, and 0x1A ending the input.
     const auto path = WriteBook("1|S|  20110 |1.4|\r\n2|P|21110|"s + std::string(200000, 'x') +
                                 "|1.5|\n3|P|2\0"
-                                "0|\n4|P|21100|\n5|P|\x1A|6|P|9|\n"s);
-    EXPECT_EQ(CodesAlong(path, 6),
-              (std::vector<std::string>{"20110", "21110", "2", "21100", "", ""}));
+                                "0|\n4|P|21100|\n5|P| 2\xFF"
+                                "1 \t|\n6|P|\x1A|7|P|9|\n"s);
+    EXPECT_EQ(CodesAlong(path, 7),
+              (std::vector<std::string>{"20110", "21110", "2", "21100", "2 1", "", ""}));
     std::filesystem::remove(path);
     EXPECT_EQ(CodesAlong(path, 1), std::vector<std::string>{""}); // gone: nothing is known
 }
