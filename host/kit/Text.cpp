@@ -51,8 +51,21 @@ char* PutCodePoint(char* at, char32_t c) {
     return at;
 }
 
+// The two UTF-8 bytes of each letter of the Cyrillic block, U+0400..U+04FF: the books' names,
+// codes and notes are mostly these, and a copy costs less than the general sums and checks.
+struct CyrillicBytes {
+    constexpr CyrillicBytes() {
+        for (char32_t c = 0x400; c < 0x500; ++c) {
+            pairs[c - 0x400][0] = char(0xC0 | (c >> 6));
+            pairs[c - 0x400][1] = char(0x80 | (c & 0x3F));
+        }
+    }
+    char pairs[0x100][2] = {};
+};
+constexpr CyrillicBytes kCyrillic;
+
 // Reports spend much of their time here: ASCII, the common case, costs a test, a look at the
-// watched set and a store.
+// watched set and a store; a Cyrillic letter (never watched) a test and a copy.
 Encoded Encode(char* at, std::wstring_view text, bool keepEscapedBytes, const CharSet& watch) {
     bool watched = false;
     const wchar_t* p = text.data();
@@ -62,6 +75,11 @@ Encoded Encode(char* at, std::wstring_view text, bool keepEscapedBytes, const Ch
         if (c < 0x80) {
             watched |= watch.HasAscii(c);
             *at++ = char(c);
+            continue;
+        }
+        if (c - 0x400 < 0x100) {
+            std::memcpy(at, kCyrillic.pairs[c - 0x400], 2);
+            at += 2;
             continue;
         }
         watched |= watch.Has(c);

@@ -21,8 +21,11 @@ std::optional<std::string> IsoDate(std::string_view date) {
     if (year < 1 || month < 1 || month > 12 || day < 1 ||
         day > kDays[month - 1] + (month == 2 && leap ? 1 : 0))
         return std::nullopt;
-    std::string iso(date.substr(0, 4));
-    ((((iso += '-') += date.substr(4, 2)) += '-') += date.substr(6, 2));
+    // Filled in place: ten characters fit the string's own room, so no allocation.
+    std::string iso(10, '-');
+    date.copy(&iso[0], 4, 0);
+    date.copy(&iso[5], 2, 4);
+    date.copy(&iso[8], 2, 6);
     return iso;
 }
 

@@ -102,7 +102,12 @@ SineCosine SinCosDegrees(double degrees) {
         return {NAN, NAN};
     // Every step exact: fmod is, and each subtraction below takes a number from one within a
     // factor of two of it (Sterbenz).
-    const double turn = std::fmod(degrees, 360.0);
+    // The common cases without a call: within a turn fmod gives the angle back, and within two
+    // it takes one turn off, which is exact too (Sterbenz).
+    const double size = std::fabs(degrees);
+    const double turn = size < 360.0   ? degrees
+                        : size < 720.0 ? (degrees > 0 ? degrees - 360.0 : degrees + 360.0)
+                                       : std::fmod(degrees, 360.0);
     const bool negative = turn < 0;
     double a = std::fabs(turn); // [0, 360)
     int quadrant = 0;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <random>
 
 namespace mv72::host::survey {
@@ -27,6 +28,25 @@ TEST(Degrees, ExactAtTheAnglesThatHaveExactValues) {
         EXPECT_FALSE(std::signbit(result.sin) && result.sin == 0) << "-0 at " << c.degrees;
         EXPECT_FALSE(std::signbit(result.cos) && result.cos == 0) << "-0 at " << c.degrees;
     }
+}
+
+// Angles within two turns skip fmod: they must reduce to exactly what fmod gives (which, within
+// one turn, is the angle itself), bit for bit.
+TEST(Degrees, ShortReductionsAgreeWithFmod) {
+    const auto same = [](double degrees) {
+        const SineCosine shortcut = SinCosDegrees(degrees);
+        const SineCosine reduced = SinCosDegrees(std::fmod(degrees, 360.0));
+        EXPECT_EQ(std::memcmp(&shortcut.sin, &reduced.sin, sizeof(double)), 0) << degrees;
+        EXPECT_EQ(std::memcmp(&shortcut.cos, &reduced.cos, sizeof(double)), 0) << degrees;
+    };
+    for (const double edge : {0.0, -0.0, 360.0, -360.0, 720.0, -720.0, 1080.0, 359.99999999999994,
+                              360.00000000000006, 719.9999999999999, 720.0000000000001, 1e-300})
+        for (const double sign : {1.0, -1.0})
+            same(sign * edge);
+    std::mt19937_64 random(360);
+    std::uniform_real_distribution<double> angle(-1100, 1100);
+    for (int i = 0; i < 200000; ++i)
+        same(angle(random));
 }
 
 TEST(Degrees, DirectionsOnTheAxesAndDiagonalsAreExact) {
