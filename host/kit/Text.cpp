@@ -164,12 +164,10 @@ bool DecimalOf(double magnitude, int decimals, Decimal& out) {
     return true;
 }
 
-// A value that a few decimals write exactly, as field books' values are (in (0, 1e9)): most have
-// three or fewer, the rest are tried with as many as the scaling allows. False for any other
-// value, which needs 16 or more significant digits. Reports print millions of such values.
+// A value that four to nine decimals write exactly (in (0, 1e9)), tried with as many as the
+// scaling allows; those with three or fewer go the quick way (PutThreeDecimals). False for any
+// other value, which needs 16 or more significant digits.
 bool ShortDecimal(double magnitude, Decimal& out) {
-    if (DecimalOf(magnitude, 3, out)) // below 1e9, so the scaled value is below 1e12
-        return true;
     int decimals = 9;
     while (decimals > 3 && !(magnitude * kScales[decimals] < 1e15))
         --decimals;
@@ -310,6 +308,38 @@ void PutDigitsBefore(char* end, std::uint64_t n, int count) {
     PutDigitsBefore(end, std::uint32_t(n), count);
 }
 
+// The text std::to_chars gives a magnitude in (0, 1e9) that three or fewer decimals write
+// exactly, as most of field books' values are, written straight from the scaled whole number and
+// its zeros cut from the end: fixed notation is the shorter for it, but for whole numbers ending
+// in zeros, which are left to PutShortest as is any other value (null, nothing written).
+// Reports print millions of these.
+char* PutThreeDecimals(char* at, double value, double magnitude, bool fixedOnly) {
+    Decimal decimal;
+    if (!DecimalOf(magnitude, 3, decimal)) // below 1e9, so the scaled value is below 1e12
+        return nullptr;
+    const auto whole = std::uint32_t(decimal.digits / 1000);
+    const auto fraction = std::uint32_t(decimal.digits - std::uint64_t(whole) * 1000);
+    if (fraction == 0 && whole % 10 == 0 && !fixedOnly)
+        return nullptr;
+    if (std::signbit(value))
+        *at++ = '-';
+    const int wholeDigits = DigitCount32(whole); // "0" for none
+    at += wholeDigits;
+    PutDigitsBefore(at, whole, wholeDigits);
+    if (fraction == 0)
+        return at;
+    *at++ = '.';
+    if (fraction % 100 == 0) {
+        *at++ = char('0' + fraction / 100);
+    } else if (fraction % 10 == 0) {
+        std::memcpy(at, kDigitPairs + 2 * (fraction / 10), 2);
+        at += 2;
+    } else {
+        PutDigitsBefore(at += 3, fraction, 3);
+    }
+    return at;
+}
+
 // The text std::to_chars gives the value, for a value whose shortest decimal the above find:
 // in fixed notation unless scientific is shorter (always in fixed notation with `fixedOnly`,
 // and then zero unsigned). Null, with nothing written, for any other value.
@@ -323,6 +353,8 @@ char* PutShortest(char* at, double value, bool fixedOnly) {
         *at++ = '0';
         return at;
     }
+    if (char* const end = PutThreeDecimals(at, value, magnitude, fixedOnly))
+        return end;
     Decimal decimal;
     if (!ShortDecimal(magnitude, decimal) && !ShortestDecimal(magnitude, decimal))
         return nullptr;
@@ -340,7 +372,8 @@ char* PutShortest(char* at, double value, bool fixedOnly) {
                                          : decimal.digits; // up to 26 decimals
     const int wholeDigits = DigitCount32(whole);           // "0" for none
     const int fixedLength = wholeDigits + (decimals > 0 ? 1 + decimals : 0);
-    if (!fixedOnly) {
+    // With a whole part and decimals, scientific notation needs all those digits and more.
+    if (!fixedOnly && (whole == 0 || decimals == 0)) {
         const int count = DigitCount(decimal.digits);
         const int exponent = count - 1 - decimals;
         // With decimals the last digit is not zero: only a whole number has zeros to drop.
