@@ -289,12 +289,35 @@ int DigitCount32(std::uint32_t n) {
     return n < 1000000000 ? 9 : 10;
 }
 
-// Writes the last `count` digits of `n` (leading zeros among them) before `end`, two at a time.
-void PutDigitsBefore(char* end, std::uint32_t n, int count) {
-    for (; count >= 2; count -= 2, n /= 100)
-        std::memcpy(end -= 2, kDigitPairs + 2 * (n % 100), 2);
-    if (count)
-        end[-1] = char('0' + n % 10);
+// n / 10^p for p = 0, 2, 4, 6, 8 as fixed-point numbers with kFractionBits bits of fraction,
+// rounded up: by less than n × 10^p / 2^kFractionBits, which stays below a unit of the last digit
+// for n below 10^9, so that every digit comes out right (checked for every n and count below 10^9).
+constexpr int kFractionBits = 57;
+constexpr std::uint64_t kFractionMask = (std::uint64_t(1) << kFractionBits) - 1;
+constexpr std::uint64_t Reciprocal(std::uint64_t power) {
+    return ((std::uint64_t(1) << kFractionBits) + power - 1) / power;
+}
+constexpr std::uint64_t kReciprocals[] = {Reciprocal(1), Reciprocal(100), Reciprocal(10000),
+                                          Reciprocal(1000000), Reciprocal(100000000)};
+
+// Writes the last `count` (1 to 9) digits of `n`, below 10^9, before `end` (leading zeros among
+// them), two at a time, each pair the whole part of the fraction so far × 100: a multiplication
+// in place of a division.
+inline void PutDigitsBefore(char* end, std::uint32_t n, unsigned count) {
+    char* at = end - count;
+    unsigned pairs = (count - 1) / 2;
+    std::uint64_t y = std::uint64_t(n) * kReciprocals[pairs];
+    const auto top = std::uint32_t(y >> kFractionBits);
+    if (count % 2) {
+        *at++ = char('0' + top);
+    } else {
+        std::memcpy(at, kDigitPairs + 2 * top, 2);
+        at += 2;
+    }
+    for (; pairs; --pairs, at += 2) {
+        y = (y & kFractionMask) * 100;
+        std::memcpy(at, kDigitPairs + 2 * (y >> kFractionBits), 2);
+    }
 }
 
 // The same for a 64-bit `n`: eight digits at a time in 64 bits, the last eight or fewer in 32,
@@ -302,10 +325,10 @@ void PutDigitsBefore(char* end, std::uint32_t n, int count) {
 void PutDigitsBefore(char* end, std::uint64_t n, int count) {
     for (; count > 8; count -= 8, end -= 8) {
         const std::uint64_t rest = n / 100000000;
-        PutDigitsBefore(end, std::uint32_t(n - rest * 100000000), 8);
+        PutDigitsBefore(end, std::uint32_t(n - rest * 100000000), 8u);
         n = rest;
     }
-    PutDigitsBefore(end, std::uint32_t(n), count);
+    PutDigitsBefore(end, std::uint32_t(n), unsigned(count));
 }
 
 // The text std::to_chars gives a magnitude in (0, 1e9) that three or fewer decimals write
@@ -325,7 +348,7 @@ char* PutThreeDecimals(char* at, double value, double magnitude, bool fixedOnly)
         *at++ = '-';
     const int wholeDigits = DigitCount32(whole); // "0" for none
     at += wholeDigits;
-    PutDigitsBefore(at, whole, wholeDigits);
+    PutDigitsBefore(at, whole, unsigned(wholeDigits));
     if (fraction == 0)
         return at;
     *at++ = '.';
@@ -335,7 +358,7 @@ char* PutThreeDecimals(char* at, double value, double magnitude, bool fixedOnly)
         std::memcpy(at, kDigitPairs + 2 * (fraction / 10), 2);
         at += 2;
     } else {
-        PutDigitsBefore(at += 3, fraction, 3);
+        PutDigitsBefore(at += 3, fraction, 3u);
     }
     return at;
 }
@@ -393,7 +416,7 @@ char* PutShortest(char* at, double value, bool fixedOnly) {
         PutDigitsBefore(end, fraction, decimals);
         end[-decimals - 1] = '.';
     }
-    PutDigitsBefore(at + wholeDigits, whole, wholeDigits);
+    PutDigitsBefore(at + wholeDigits, whole, unsigned(wholeDigits));
     return end;
 }
 
