@@ -563,6 +563,20 @@ char* PutFixedQuickly(char* at, double value, int decimals) {
     if (std::fabs(fraction - 0.5) < 1e-3)
         return nullptr;
     const auto n = static_cast<unsigned long long>(whole) + (fraction > 0.5 ? 1 : 0);
+    // A whole part below 10^9 is written straight, as are the decimals, leading zeros and all.
+    const std::uint64_t wholePart = n / kPowersOf10[decimals];
+    if (wholePart < 1000000000) {
+        const auto wholeDigits = unsigned(DigitCount32(std::uint32_t(wholePart)));
+        if (n != 0 && std::signbit(value))
+            *at++ = '-'; // no "-0.000"
+        PutDigitsBefore(at += wholeDigits, std::uint32_t(wholePart), wholeDigits);
+        if (decimals > 0) {
+            *at++ = '.';
+            PutDigitsBefore(at += decimals, std::uint32_t(n - wholePart * kPowersOf10[decimals]),
+                            unsigned(decimals));
+        }
+        return at;
+    }
     char digits[24];
     const char* const end = std::to_chars(digits, std::end(digits), n).ptr;
     const std::size_t count = std::size_t(end - digits);
