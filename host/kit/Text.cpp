@@ -182,12 +182,10 @@ bool DecimalOf(double magnitude, int decimals, Decimal& out) {
     return true;
 }
 
-// A value that a few decimals write exactly, as field books' values are (in (0, 1e9)): most have
-// three or fewer, the rest are tried with as many as the scaling allows. False for any other
-// value, which needs 16 or more significant digits. Reports print millions of such values.
+// A value that four to nine decimals write exactly (in (0, 1e9)), tried with as many as the
+// scaling allows; those with three or fewer go the quick way (PutThreeDecimals). False for any
+// other value, which needs 16 or more significant digits.
 bool ShortDecimal(double magnitude, Decimal& out) {
-    if (DecimalOf(magnitude, 3, out)) // below 1e9, so the scaled value is below 1e12
-        return true;
     int decimals = 9;
     while (decimals > 3 && !(magnitude * kScales[decimals] < 1e15))
         --decimals;
@@ -309,12 +307,35 @@ int DigitCount32(std::uint32_t n) {
     return n < 1000000000 ? 9 : 10;
 }
 
-// Writes the last `count` digits of `n` (leading zeros among them) before `end`, two at a time.
-void PutDigitsBefore(char* end, std::uint32_t n, int count) {
-    for (; count >= 2; count -= 2, n /= 100)
-        std::memcpy(end -= 2, kDigitPairs + 2 * (n % 100), 2);
-    if (count)
-        end[-1] = char('0' + n % 10);
+// n / 10^p for p = 0, 2, 4, 6, 8 as fixed-point numbers with kFractionBits bits of fraction,
+// rounded up: by less than n × 10^p / 2^kFractionBits, which stays below a unit of the last digit
+// for n below 10^9, so that every digit comes out right (checked for every n and count below 10^9).
+constexpr int kFractionBits = 57;
+constexpr std::uint64_t kFractionMask = (std::uint64_t(1) << kFractionBits) - 1;
+constexpr std::uint64_t Reciprocal(std::uint64_t power) {
+    return ((std::uint64_t(1) << kFractionBits) + power - 1) / power;
+}
+constexpr std::uint64_t kReciprocals[] = {Reciprocal(1), Reciprocal(100), Reciprocal(10000),
+                                          Reciprocal(1000000), Reciprocal(100000000)};
+
+// Writes the last `count` (1 to 9) digits of `n`, below 10^9, before `end` (leading zeros among
+// them), two at a time, each pair the whole part of the fraction so far × 100: a multiplication
+// in place of a division.
+inline void PutDigitsBefore(char* end, std::uint32_t n, unsigned count) {
+    char* at = end - count;
+    unsigned pairs = (count - 1) / 2;
+    std::uint64_t y = std::uint64_t(n) * kReciprocals[pairs];
+    const auto top = std::uint32_t(y >> kFractionBits);
+    if (count % 2) {
+        *at++ = char('0' + top);
+    } else {
+        std::memcpy(at, kDigitPairs + 2 * top, 2);
+        at += 2;
+    }
+    for (; pairs; --pairs, at += 2) {
+        y = (y & kFractionMask) * 100;
+        std::memcpy(at, kDigitPairs + 2 * (y >> kFractionBits), 2);
+    }
 }
 
 // The same for a 64-bit `n`: eight digits at a time in 64 bits, the last eight or fewer in 32,
@@ -322,10 +343,42 @@ void PutDigitsBefore(char* end, std::uint32_t n, int count) {
 void PutDigitsBefore(char* end, std::uint64_t n, int count) {
     for (; count > 8; count -= 8, end -= 8) {
         const std::uint64_t rest = n / 100000000;
-        PutDigitsBefore(end, std::uint32_t(n - rest * 100000000), 8);
+        PutDigitsBefore(end, std::uint32_t(n - rest * 100000000), 8u);
         n = rest;
     }
-    PutDigitsBefore(end, std::uint32_t(n), count);
+    PutDigitsBefore(end, std::uint32_t(n), unsigned(count));
+}
+
+// The text std::to_chars gives a magnitude in (0, 1e9) that three or fewer decimals write
+// exactly, as most of field books' values are, written straight from the scaled whole number and
+// its zeros cut from the end: fixed notation is the shorter for it, but for whole numbers ending
+// in zeros, which are left to PutShortest as is any other value (null, nothing written).
+// Reports print millions of these.
+char* PutThreeDecimals(char* at, double value, double magnitude, bool fixedOnly) {
+    Decimal decimal;
+    if (!DecimalOf(magnitude, 3, decimal)) // below 1e9, so the scaled value is below 1e12
+        return nullptr;
+    const auto whole = std::uint32_t(decimal.digits / 1000);
+    const auto fraction = std::uint32_t(decimal.digits - std::uint64_t(whole) * 1000);
+    if (fraction == 0 && whole % 10 == 0 && !fixedOnly)
+        return nullptr;
+    if (std::signbit(value))
+        *at++ = '-';
+    const int wholeDigits = DigitCount32(whole); // "0" for none
+    at += wholeDigits;
+    PutDigitsBefore(at, whole, unsigned(wholeDigits));
+    if (fraction == 0)
+        return at;
+    *at++ = '.';
+    if (fraction % 100 == 0) {
+        *at++ = char('0' + fraction / 100);
+    } else if (fraction % 10 == 0) {
+        std::memcpy(at, kDigitPairs + 2 * (fraction / 10), 2);
+        at += 2;
+    } else {
+        PutDigitsBefore(at += 3, fraction, 3u);
+    }
+    return at;
 }
 
 // The text std::to_chars gives the value, for a value whose shortest decimal the above find:
@@ -341,6 +394,8 @@ char* PutShortest(char* at, double value, bool fixedOnly) {
         *at++ = '0';
         return at;
     }
+    if (char* const end = PutThreeDecimals(at, value, magnitude, fixedOnly))
+        return end;
     Decimal decimal;
     if (!ShortDecimal(magnitude, decimal) && !ShortestDecimal(magnitude, decimal))
         return nullptr;
@@ -358,7 +413,8 @@ char* PutShortest(char* at, double value, bool fixedOnly) {
                                          : decimal.digits; // up to 26 decimals
     const int wholeDigits = DigitCount32(whole);           // "0" for none
     const int fixedLength = wholeDigits + (decimals > 0 ? 1 + decimals : 0);
-    if (!fixedOnly) {
+    // With a whole part and decimals, scientific notation needs all those digits and more.
+    if (!fixedOnly && (whole == 0 || decimals == 0)) {
         const int count = DigitCount(decimal.digits);
         const int exponent = count - 1 - decimals;
         // With decimals the last digit is not zero: only a whole number has zeros to drop.
@@ -378,7 +434,7 @@ char* PutShortest(char* at, double value, bool fixedOnly) {
         PutDigitsBefore(end, fraction, decimals);
         end[-decimals - 1] = '.';
     }
-    PutDigitsBefore(at + wholeDigits, whole, wholeDigits);
+    PutDigitsBefore(at + wholeDigits, whole, unsigned(wholeDigits));
     return end;
 }
 
@@ -525,6 +581,20 @@ char* PutFixedQuickly(char* at, double value, int decimals) {
     if (std::fabs(fraction - 0.5) < 1e-3)
         return nullptr;
     const auto n = static_cast<unsigned long long>(whole) + (fraction > 0.5 ? 1 : 0);
+    // A whole part below 10^9 is written straight, as are the decimals, leading zeros and all.
+    const std::uint64_t wholePart = n / kPowersOf10[decimals];
+    if (wholePart < 1000000000) {
+        const auto wholeDigits = unsigned(DigitCount32(std::uint32_t(wholePart)));
+        if (n != 0 && std::signbit(value))
+            *at++ = '-'; // no "-0.000"
+        PutDigitsBefore(at += wholeDigits, std::uint32_t(wholePart), wholeDigits);
+        if (decimals > 0) {
+            *at++ = '.';
+            PutDigitsBefore(at += decimals, std::uint32_t(n - wholePart * kPowersOf10[decimals]),
+                            unsigned(decimals));
+        }
+        return at;
+    }
     char digits[24];
     const char* const end = std::to_chars(digits, std::end(digits), n).ptr;
     const std::size_t count = std::size_t(end - digits);

@@ -226,6 +226,7 @@ TEST(Numbers, FixedRoundsTheExactValue) {
         values.push_back(double(std::int64_t(random() % 2000000000) - 1000000000) * step);
         values.push_back(std::nextafter(values.back(), 1e300));
         values.push_back(double(random() % 100000000) / 1000.0 - 5000.0);
+        values.push_back(double(random() % 2000000000000) / 512.0); // whole parts past 10^9
     }
     for (const double value : values)
         for (const int decimals : {0, 1, 3, 6, 9})
