@@ -40,29 +40,29 @@ std::optional<double> HeightBetween(const Position& from, const Position& to) {
 } // namespace
 
 void Solver::BeginFile() {
-    book_.Clear();
-    setup_.reset();
-    chain_.reset();
-    chains_.clear();
-    orientations_.clear();
+    m_book.Clear();
+    m_setup.reset();
+    m_chain.reset();
+    m_chains.clear();
+    m_orientations.clear();
 }
 
 void Solver::Station(const survey::Station& station) {
     std::optional<Before> before;
-    if (setup_ && setup_->orientation && setup_->place) {
-        const survey::Station& record = setup_->record;
-        before = Before{record.name, record.line, setup_->index, *setup_->place, {}};
+    if (m_setup && m_setup->orientation && m_setup->place) {
+        const survey::Station& record = m_setup->record;
+        before = Before{record.name, record.line, m_setup->index, *m_setup->place, {}};
         if (record.x && record.y)
             before->recorded = Position{*record.x, *record.y, record.z};
     }
-    setup_.emplace(Setup{});
-    Setup& setup = *setup_;
+    m_setup.emplace(Setup{});
+    Setup& setup = *m_setup;
     setup.record = station;
-    setup.index = book_.AddStation(station.name);
+    setup.index = m_book.AddStation(station.name);
     if (station.x && station.y)
-        book_.Given(station.name, station.line, setup.index,
-                    Position{*station.x, *station.y, station.z});
-    if (before && (setup.carried = book_.ComputedFrom(station.name, before->index)))
+        m_book.Given(station.name, station.line, setup.index,
+                     Position{*station.x, *station.y, station.z});
+    if (before && (setup.carried = m_book.ComputedFrom(station.name, before->index)))
         setup.before = std::move(before);
     else
         EndChain();
@@ -71,13 +71,13 @@ void Solver::Station(const survey::Station& station) {
 Outcome Solver::Observation(const Sighting& sighting) {
     if (sighting.x && sighting.y) {
         // Measured, not computed: from here on it can serve as a backsight.
-        book_.Given(sighting.name, sighting.line, setup_ ? setup_->index : kNoStation,
-                    Position{*sighting.x, *sighting.y, sighting.z});
+        m_book.Given(sighting.name, sighting.line, m_setup ? m_setup->index : kNoStation,
+                     Position{*sighting.x, *sighting.y, sighting.z});
         return {};
     }
-    if (!setup_ || !sighting.horizontalAngle)
+    if (!m_setup || !sighting.horizontalAngle)
         return {};
-    Setup& setup = *setup_;
+    Setup& setup = *m_setup;
     ++setup.readings;
     Outcome outcome;
     if (!setup.decided) {
@@ -85,7 +85,7 @@ Outcome Solver::Observation(const Sighting& sighting) {
     } else if (setup.readings == 2 && !setup.backsight.empty() &&
                sighting.name != setup.backsight) {
         // A second backsight to a known point orients the station a second way.
-        const std::optional<Position> known = book_.Given(sighting.name);
+        const std::optional<Position> known = m_book.Given(sighting.name);
         if (known && !SamePlace(*setup.place, *known))
             CheckOrientation(
                 setup, OrientationCheck::Kind::TwoBacksights, sighting, *known, *setup.orientation,
@@ -123,10 +123,10 @@ Outcome Solver::Observation(const Sighting& sighting) {
         if (at.z)
             computed.point.z = *at.z + instrument + *difference - target;
     }
-    book_.Computed(sighting.name, sighting.line, setup.index, computed.point, at);
+    m_book.Computed(sighting.name, sighting.line, setup.index, computed.point, at);
     if (setup.chained && setup.readings == 1) {
         // The backsight of a traverse's station: its leg measured the other way.
-        Leg& leg = chain_->legs.back();
+        Leg& leg = m_chain->legs.back();
         leg.backLine = sighting.line;
         leg.backDistance = *distance;
         if (computed.heightStep)
@@ -148,7 +148,7 @@ void Solver::Decide(Setup& setup, const Sighting& sighting, Outcome& outcome) {
     }
     const Position place{*record.x, *record.y, record.z};
     setup.place = place;
-    const std::optional<Position> known = book_.Given(sighting.name);
+    const std::optional<Position> known = m_book.Given(sighting.name);
     const bool usable = known && !SamePlace(place, *known);
     if (record.azimuth) {
         setup.orientation = Normalised(*record.azimuth);
@@ -188,10 +188,10 @@ bool Solver::Chain(Setup& setup, const Sighting& sighting, Outcome& outcome) {
         CheckOrientation(setup, OrientationCheck::Kind::AzimuthAndBacksight, sighting, before.place,
                          Normalised(*record.azimuth), *setup.orientation);
 
-    if (!chain_ || chainLast_ != before.index) {
+    if (!m_chain || m_chainLast != before.index) {
         EndChain();
-        chain_.emplace();
-        chain_->stations.push_back({before.name, before.line, before.place, before.recorded});
+        m_chain.emplace();
+        m_chain->stations.push_back({before.name, before.line, before.place, before.recorded});
     }
     Leg leg;
     leg.from = before.name;
@@ -199,12 +199,12 @@ bool Solver::Chain(Setup& setup, const Sighting& sighting, Outcome& outcome) {
     leg.foreLine = setup.carried->source.line;
     leg.foreDistance = DistanceBetween(before.place, place);
     leg.foreHeight = HeightBetween(before.place, setup.carried->source.place);
-    chain_->legs.push_back(std::move(leg));
+    m_chain->legs.push_back(std::move(leg));
     std::optional<Position> recorded;
     if (record.x && record.y)
         recorded = Position{*record.x, *record.y, record.z};
-    chain_->stations.push_back({record.name, record.line, place, recorded});
-    chainLast_ = setup.index;
+    m_chain->stations.push_back({record.name, record.line, place, recorded});
+    m_chainLast = setup.index;
 
     if (!recorded) {
         Computed station;
@@ -213,8 +213,8 @@ bool Solver::Chain(Setup& setup, const Sighting& sighting, Outcome& outcome) {
         station.station = record.name;
         station.point = place;
         station.from = before.place;
-        station.horizontalDistance = chain_->legs.back().foreDistance;
-        station.heightStep = chain_->legs.back().foreHeight;
+        station.horizontalDistance = m_chain->legs.back().foreDistance;
+        station.heightStep = m_chain->legs.back().foreHeight;
         outcome.station = std::move(station);
     }
     return true;
@@ -231,19 +231,19 @@ void Solver::CheckOrientation(Setup& setup, OrientationCheck::Kind kind, const S
     check.angle = SecondsBetween(second - first);
     check.distance = DistanceBetween(*setup.place, known);
     check.offset = check.angle * kRadiansPerSecond * check.distance;
-    check.marked = std::fabs(check.offset) > tolerances_.horizontal;
-    orientations_.push_back(std::move(check));
+    check.marked = std::fabs(check.offset) > m_tolerances.horizontal;
+    m_orientations.push_back(std::move(check));
 }
 
 void Solver::EndChain() {
-    if (chain_)
-        chains_.emplace_back(std::move(*chain_), chainLast_);
-    chain_.reset();
+    if (m_chain)
+        m_chains.emplace_back(std::move(*m_chain), m_chainLast);
+    m_chain.reset();
 }
 
 void Solver::Close(Traverse& traverse, std::uint32_t last) const {
     const std::string& first = traverse.stations.front().name;
-    const auto found = book_.FirstComputedWithGiven(last, [&](std::string_view name) {
+    const auto found = m_book.FirstComputedWithGiven(last, [&](std::string_view name) {
         if (name == first)
             return true;
         for (const Traverse::Station& station : traverse.stations)
@@ -254,7 +254,7 @@ void Solver::Close(Traverse& traverse, std::uint32_t last) const {
     if (!found)
         return;
     const auto& [name, computed] = *found;
-    const std::optional<Source> given = book_.FirstGiven(name);
+    const std::optional<Source> given = m_book.FirstGiven(name);
     const Traverse::Station& end = traverse.stations.back();
 
     Leg closing;
@@ -280,13 +280,13 @@ void Solver::Close(Traverse& traverse, std::uint32_t last) const {
     const double ratio = c.fs > 0 ? c.length / c.fs : 0;
     if (c.fs > 0 && ratio < 1e18)
         c.ratio = std::uint64_t(std::floor(ratio));
-    c.ratioMarked = c.ratio && double(*c.ratio) < tolerances_.ratio;
+    c.ratioMarked = c.ratio && double(*c.ratio) < m_tolerances.ratio;
     // Ending on a known direction: the last station's given place, sighting a given point.
     if (end.recorded && !SamePlace(*end.recorded, given->place)) {
         c.angular = SecondsBetween(AzimuthBetween(end.carried, computed.source.place) -
                                    AzimuthBetween(*end.recorded, given->place));
         c.direction = name;
-        c.angularLimit = tolerances_.angle * std::sqrt(double(c.legs));
+        c.angularLimit = m_tolerances.angle * std::sqrt(double(c.legs));
         c.angularMarked = std::fabs(*c.angular) > *c.angularLimit;
     }
     traverse.closure = std::move(c);
@@ -295,12 +295,12 @@ void Solver::Close(Traverse& traverse, std::uint32_t last) const {
 FileChecks Solver::EndFile() {
     EndChain();
     FileChecks checks;
-    for (auto& [traverse, last] : chains_) {
+    for (auto& [traverse, last] : m_chains) {
         Close(traverse, last);
         checks.traverses.push_back(std::move(traverse));
     }
-    checks.orientations = std::move(orientations_);
-    checks.pairs = book_.Pairs(tolerances_);
+    checks.orientations = std::move(m_orientations);
+    checks.pairs = m_book.Pairs(m_tolerances);
     BeginFile();
     return checks;
 }
@@ -308,7 +308,7 @@ FileChecks Solver::EndFile() {
 std::optional<double> Solver::Zenith(const Sighting& sighting) const {
     if (!sighting.verticalAngle)
         return std::nullopt;
-    return ZenithAngle(vertical_, *sighting.verticalAngle);
+    return ZenithAngle(m_vertical, *sighting.verticalAngle);
 }
 
 std::optional<double> Solver::HorizontalDistance(const Sighting& sighting) const {

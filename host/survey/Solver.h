@@ -56,7 +56,7 @@ struct FileChecks {
 class Solver {
 public:
     explicit Solver(VerticalAngles vertical = VerticalAngles::Zenith, Tolerances tolerances = {})
-        : vertical_(vertical), tolerances_(tolerances) {}
+        : m_vertical(vertical), m_tolerances(tolerances) {}
 
     // Forgets the file before: each field book stands alone.
     void BeginFile();
@@ -100,15 +100,15 @@ private:
     std::optional<double> HeightDifference(const Sighting& sighting) const;
     std::optional<double> Zenith(const Sighting& sighting) const;
 
-    VerticalAngles vertical_;
-    Tolerances tolerances_;
-    PositionBook book_;
-    std::optional<Setup> setup_;
+    VerticalAngles m_vertical;
+    Tolerances m_tolerances;
+    PositionBook m_book;
+    std::optional<Setup> m_setup;
     // The chain the current station may continue, and the last station's index in the book.
-    std::optional<Traverse> chain_;
-    std::uint32_t chainLast_ = 0;
-    std::vector<std::pair<Traverse, std::uint32_t>> chains_; // ended, with their last station
-    std::vector<OrientationCheck> orientations_;
+    std::optional<Traverse> m_chain;
+    std::uint32_t m_chainLast = 0;
+    std::vector<std::pair<Traverse, std::uint32_t>> m_chains; // ended, with their last station
+    std::vector<OrientationCheck> m_orientations;
 };
 
 } // namespace mv72::host::survey
