@@ -23,17 +23,22 @@ run_tests() {
   shift
   ctest --test-dir "build/$dir" --output-on-failure -j "$jobs" "$@"
 }
+# Each build after the first compiles while the tests of the one before it run: their tail, a few
+# long runs, leaves most processors to the compiler.
+start_build() {
+  configure_and_build "$@" &
+  build=$!
+}
+finish_build() {
+  wait "$build" || exit 1
+}
 x86_not_run=0
 
 echo "== Linux"
 configure_and_build linux -DMV72_BUILD_HOST=ON
-run_tests linux
-
-echo "== Windows x64 (mingw-w64, under wine)"
-configure_and_build windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DMV72_BUILD_HOST=ON
-run_tests windows
-
-echo "== Windows x86 (mingw-w64 i686, under 32-bit wine)"
+start_build windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DMV72_BUILD_HOST=ON
+# Whether 32-bit programs run here, asked now, while the first builds and tests keep the
+# processors busy: the emulated route downloads its emulator.
 x86=(windows-x86 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake -DMV72_BUILD_HOST=ON)
 wine_status=0
 cmake/wine-run.sh build/windows-x86/wine win32 --check 2>/dev/null || wine_status=$?
@@ -43,22 +48,33 @@ if ((wine_status == 77)); then
   wine_status=0
   scripts/setup-x86-emulation.sh build/windows-x86/i386-emulator || wine_status=$?
 fi
+((wine_status == 0 || wine_status == 77)) || exit "$wine_status"
+run_tests linux
+
+echo "== Windows x64 (mingw-w64, under wine)"
+finish_build
 if ((wine_status == 0)); then
   # The prefix is made while the build runs: half a minute through the emulator.
   cmake/wine-run.sh build/windows-x86/wine win32 --env >/dev/null &
   prefix=$!
-  configure_and_build "${x86[@]}"
-  wait "$prefix" || { echo "the 32-bit wine prefix could not be made"; exit 1; }
-  run_tests windows-x86
-elif ((wine_status == 77)); then
+  start_build "${x86[@]}"
+else
   # Neither: only what ships is built, its tables are checked, and the gap is said aloud.
-  targets="MV72 mv72-host mv72_hostkit" configure_and_build "${x86[@]}"
+  targets="MV72 mv72-host mv72_hostkit" start_build "${x86[@]}"
+  x86_not_run=1
+fi
+run_tests windows
+
+echo "== Windows x86 (mingw-w64 i686, under 32-bit wine)"
+finish_build
+start_build sanitize -DMV72_SANITIZE=ON -DMV72_BUILD_HOST=ON
+if ((x86_not_run)); then
   tests/plugin/check-exports.sh build/windows-x86/bin/MV72.dll i686-w64-mingw32-objdump
   tests/host/check-large-address-aware.sh build/windows-x86/bin/mv72-host.exe i686-w64-mingw32-objdump
   echo "NOT RUN: the 32-bit Windows tests under wine (this machine runs no 32-bit programs, natively or emulated)"
-  x86_not_run=1
 else
-  exit "$wine_status"
+  wait "$prefix" || { echo "the 32-bit wine prefix could not be made"; exit 1; }
+  run_tests windows-x86
 fi
 
 echo "== The same documents from every build: every format of the examples, tests/data and a 100,000-line field book"
@@ -72,12 +88,13 @@ echo "== Packages: the Debian package and the Windows archive, made, checked and
 tests/packages/CheckPackages.sh . build/linux build/windows build/packages
 
 echo "== Linux with AddressSanitizer and UndefinedBehaviorSanitizer (plug-in and host)"
-configure_and_build sanitize -DMV72_SANITIZE=ON -DMV72_BUILD_HOST=ON
+finish_build
+start_build fuzz -DMV72_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DMV72_FUZZ_SECONDS="${MV72_FUZZ_SECONDS:-60}"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests sanitize
 
 echo "== Fuzzing the import, the host's reports, settings file and converters (libFuzzer, ${MV72_FUZZ_SECONDS:-60} s in all)"
-configure_and_build fuzz -DMV72_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DMV72_FUZZ_SECONDS="${MV72_FUZZ_SECONDS:-60}"
+finish_build
 run_tests fuzz
 
 if ((x86_not_run)); then

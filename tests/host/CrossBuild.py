@@ -14,6 +14,7 @@ import argparse
 import os
 import subprocess
 import sys
+from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[2]
@@ -41,18 +42,23 @@ def run_all(name, start, work, paths):
     out_dir = work / name
     out_dir.mkdir(parents=True, exist_ok=True)
     settings = str((work / "no-such-settings.ini").relative_to(ROOT))
-    statuses = {}
     env = dict(os.environ, SOURCE_DATE_EPOCH=EPOCH)
-    for path in paths:
-        for fmt in FORMATS:
-            # Standard output to a file, which gets the bytes as they are on every system, also
-            # from a run that fails (where -o would leave nothing).
-            args = start + ["--settings", settings, "import", "--format", fmt, path]
-            with open(out_dir / (Path(path).name + "." + fmt), "wb") as output:
-                done = subprocess.run(args, cwd=ROOT, env=env, stdin=subprocess.DEVNULL,
-                                      stdout=output, stderr=subprocess.DEVNULL)
-            statuses[(path, fmt)] = done.returncode
-    return statuses
+
+    def run(path, fmt):
+        # Standard output to a file, which gets the bytes as they are on every system, also
+        # from a run that fails (where -o would leave nothing).
+        args = start + ["--settings", settings, "import", "--format", fmt, path]
+        with open(out_dir / (Path(path).name + "." + fmt), "wb") as output:
+            return subprocess.run(args, cwd=ROOT, env=env, stdin=subprocess.DEVNULL,
+                                  stdout=output, stderr=subprocess.DEVNULL).returncode
+
+    # Each run is one process, mostly the wait for wine or the emulator to start: as many at
+    # once as there are processors, the large book's first so that none is left to run alone.
+    runs = sorted(((path, fmt) for path in paths for fmt in FORMATS),
+                  key=lambda key: -(ROOT / key[0]).stat().st_size)
+    with ThreadPoolExecutor(max_workers=os.cpu_count()) as pool:
+        started = {key: pool.submit(run, *key) for key in runs}
+    return {key: future.result() for key, future in started.items()}
 
 
 def compare(work, reference, other, statuses, paths):
