@@ -101,7 +101,8 @@ Outcome Solver::Observation(const Sighting& sighting) {
         }
         return outcome;
     }
-    const auto distance = HorizontalDistance(sighting);
+    const Reduced reduced = Reduce(sighting);
+    const std::optional<double>& distance = reduced.horizontal;
     if (!distance)
         return outcome;
     const Position& at = *setup.place;
@@ -114,7 +115,7 @@ Outcome Solver::Observation(const Sighting& sighting) {
     computed.point.x = at.x + *distance * azimuth.cos;
     computed.point.y = at.y + *distance * azimuth.sin;
     computed.horizontalDistance = *distance;
-    const std::optional<double> difference = HeightDifference(sighting);
+    const std::optional<double>& difference = reduced.height;
     if (difference) {
         const double instrument = setup.record.instrumentHeight.value_or(0);
         const double target = sighting.targetHeight.value_or(0);
@@ -305,28 +306,17 @@ FileChecks Solver::EndFile() {
     return checks;
 }
 
-std::optional<double> Solver::Zenith(const Sighting& sighting) const {
-    if (!sighting.verticalAngle)
-        return std::nullopt;
-    return ZenithAngle(m_vertical, *sighting.verticalAngle);
-}
-
-std::optional<double> Solver::HorizontalDistance(const Sighting& sighting) const {
-    if (sighting.horizontalDistance)
-        return sighting.horizontalDistance;
-    const auto zenith = Zenith(sighting);
-    if (!sighting.slopeDistance || !zenith)
-        return std::nullopt;
-    return *sighting.slopeDistance * SinCosDegrees(*zenith).sin;
-}
-
-std::optional<double> Solver::HeightDifference(const Sighting& sighting) const {
-    if (sighting.heightDifference)
-        return sighting.heightDifference;
-    const auto zenith = Zenith(sighting);
-    if (!sighting.slopeDistance || !zenith)
-        return std::nullopt;
-    return *sighting.slopeDistance * SinCosDegrees(*zenith).cos;
+Solver::Reduced Solver::Reduce(const Sighting& sighting) const {
+    Reduced reduced{sighting.horizontalDistance, sighting.heightDifference};
+    if ((reduced.horizontal && reduced.height) || !sighting.slopeDistance ||
+        !sighting.verticalAngle)
+        return reduced;
+    const SineCosine zenith = SinCosDegrees(ZenithAngle(m_vertical, *sighting.verticalAngle));
+    if (!reduced.horizontal)
+        reduced.horizontal = *sighting.slopeDistance * zenith.sin;
+    if (!reduced.height)
+        reduced.height = *sighting.slopeDistance * zenith.cos;
+    return reduced;
 }
 
 } // namespace mv72::host::survey

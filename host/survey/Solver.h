@@ -96,9 +96,13 @@ private:
                           const Position& known, double used, double other);
     void EndChain();
     void Close(Traverse& traverse, std::uint32_t last) const;
-    std::optional<double> HorizontalDistance(const Sighting& sighting) const;
-    std::optional<double> HeightDifference(const Sighting& sighting) const;
-    std::optional<double> Zenith(const Sighting& sighting) const;
+    // The horizontal distance and height difference an observation gives: those recorded, else
+    // its slope distance's parts along the zenith angle, whose sine and cosine are worked out
+    // once for both.
+    struct Reduced {
+        std::optional<double> horizontal, height;
+    };
+    Reduced Reduce(const Sighting& sighting) const;
 
     VerticalAngles m_vertical;
     Tolerances m_tolerances;
