@@ -69,17 +69,19 @@ void Solver::Station(const survey::Station& station) {
 }
 
 Outcome Solver::Observation(const Sighting& sighting) {
+    // One outcome, returned from every path, is built in the caller's place (a move of its
+    // optionals costs more than the rest of a plain observation).
+    Outcome outcome;
     if (sighting.x && sighting.y) {
         // Measured, not computed: from here on it can serve as a backsight.
         m_book.Given(sighting.name, sighting.line, m_setup ? m_setup->index : kNoStation,
                      Position{*sighting.x, *sighting.y, sighting.z});
-        return {};
+        return outcome;
     }
     if (!m_setup || !sighting.horizontalAngle)
-        return {};
+        return outcome;
     Setup& setup = *m_setup;
     ++setup.readings;
-    Outcome outcome;
     if (!setup.decided) {
         Decide(setup, sighting, outcome);
     } else if (setup.readings == 2 && !setup.backsight.empty() &&
@@ -107,7 +109,7 @@ Outcome Solver::Observation(const Sighting& sighting) {
         return outcome;
     const Position& at = *setup.place;
     const SineCosine azimuth = SinCosDegrees(*setup.orientation + *sighting.horizontalAngle);
-    Computed computed;
+    Computed& computed = outcome.point.emplace();
     computed.line = sighting.line;
     computed.name = sighting.name;
     computed.station = setup.record.name;
@@ -133,7 +135,6 @@ Outcome Solver::Observation(const Sighting& sighting) {
         if (computed.heightStep)
             leg.backHeight = -*computed.heightStep;
     }
-    outcome.point = std::move(computed);
     return outcome;
 }
 
@@ -159,8 +160,8 @@ void Solver::Decide(Setup& setup, const Sighting& sighting, Outcome& outcome) {
                              Normalised(AzimuthBetween(place, *known) - *sighting.horizontalAngle));
         return;
     }
-    const std::string first = "its first observation \"" + sighting.name + "\" (line " +
-                              std::to_string(sighting.line) + ")";
+    const std::string first = "its first observation \"" + std::string(sighting.name) +
+                              "\" (line " + std::to_string(sighting.line) + ")";
     if (!known) {
         setup.reason = "having no azimuth, and " + first +
                        " going to no point whose coordinates the file gave before";
