@@ -39,6 +39,10 @@
 namespace mv72::host::survey {
 
 struct Outcome {
+    // Written out (not "= default"), so that an outcome begins as three empty optionals: the
+    // compiler's own default clears all of its 350 bytes, on every observation.
+    Outcome() {}
+
     std::optional<Computed> point;
     // A station without X and Y placed by the traverse, on its backsight: its place, with the
     // station's line and name.
