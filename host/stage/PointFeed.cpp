@@ -57,19 +57,42 @@ void PointFeed::TakeTexts(const Entry& entry) {
     Text(m_point.date, entry, Field::Date);
 }
 
-bool PointFeed::Own(const Entry& entry) {
-    m_point.line = entry.line;
-    m_point.carried = false;
+void PointFeed::TakeName(const Entry& entry) {
     m_point.name.clear();
     AppendUtf8(m_point.name, entry.name.View());
     m_entryName = true;
+}
+
+survey::Station PointFeed::StationOf(const Entry& entry) const {
+    return {entry.line,
+            m_point.name,
+            Value(entry, Field::X),
+            Value(entry, Field::Y),
+            Value(entry, Field::Z),
+            Value(entry, Field::InstrumentHeight),
+            Value(entry, Field::Azimuth)};
+}
+
+void PointFeed::Check(const Entry& entry) {
+    if (!entry.IsRecord())
+        return;
+    TakeName(entry);
+    if (entry.kind == EntryKind::Station)
+        m_solver.Station(StationOf(entry));
+    else
+        Solve(entry);
+}
+
+bool PointFeed::Own(const Entry& entry) {
+    m_point.line = entry.line;
+    m_point.carried = false;
+    TakeName(entry);
     const std::optional<double> x = Value(entry, Field::X), y = Value(entry, Field::Y),
                                 z = Value(entry, Field::Z);
     if (entry.kind == EntryKind::Station) {
         m_station = m_point.name;
         m_stationPlace.reset();
-        m_solver.Station({entry.line, m_point.name, x, y, z, Value(entry, Field::InstrumentHeight),
-                          Value(entry, Field::Azimuth)});
+        m_solver.Station(StationOf(entry));
         if (!x || !y)
             return false;
         m_stationPlace = points::Position{*x, *y, z};

@@ -46,12 +46,19 @@ public:
         if (outcome.point && Computed(entry, *outcome.point) && Kept())
             use(static_cast<const points::Point&>(m_point));
     }
+    // Only what the checks need of the entry, for a format that shows no points: the solver
+    // hears of its station or observation, and no point is made.
+    void Check(const Entry& entry);
     // The file's checks, at its end.
     survey::FileChecks EndFile() { return m_solver.EndFile(); }
 
 private:
     // Fills m_point with the entry's own point; false when it has none.
     bool Own(const Entry& entry);
+    // m_point.name: the entry's name, in UTF-8.
+    void TakeName(const Entry& entry);
+    // The station entry, as the solver takes it, named by m_point.name.
+    survey::Station StationOf(const Entry& entry) const;
     // The observation to the solver, and its warning on.
     survey::Outcome Solve(const Entry& entry);
     // Fills m_point with the station the traverse placed, or the point computed from the

@@ -32,8 +32,9 @@ public:
         : m_format(std::move(format)),
           m_feed(options.vertical, options.pointWarnings ? options.warnings : nullptr,
                  FeedTexts(m_format->Texts()), options.tolerances),
-          m_tolerances(options.tolerances), m_warnings(options.warnings),
-          m_transformation(options.transformation), m_err(options.err) {
+          m_points(options.pointWarnings), m_tolerances(options.tolerances),
+          m_warnings(options.warnings), m_transformation(options.transformation),
+          m_err(options.err) {
         if (m_transformation && m_err)
             *m_err << "mv72-host: note: the points transformed by "
                    << m_transformation->Description() << '\n';
@@ -47,6 +48,11 @@ public:
     }
 
     void WriteEntry(const Entry& entry) override {
+        if (!m_points) {
+            m_feed.Check(entry);
+            m_format->WriteEntry(entry);
+            return;
+        }
         m_feed.Take(entry, [&](const points::Point& point) {
             if (!m_transformation)
                 m_format->WritePoint(entry, point);
@@ -134,6 +140,7 @@ private:
 
     std::unique_ptr<SurveyWriter> m_format;
     PointFeed m_feed;
+    bool m_points; // whether the format shows points, or only the checks
     survey::Tolerances m_tolerances;
     WarningLines* m_warnings;
     std::shared_ptr<const crs::Transformation> m_transformation;

@@ -20,8 +20,10 @@ struct StageOptions {
     survey::VerticalAngles vertical = survey::VerticalAngles::Zenith;
     survey::Tolerances tolerances{};
     WarningLines* warnings = nullptr; // where warnings go, when given
-    // Whether the points' own warnings (a station not oriented, a point out of reach) go there
-    // too, or only the checks beyond their tolerances: a format that shows no points has none.
+    // Whether the format shows points, whose own warnings (a station not oriented, a point out of
+    // reach) go there too. A format that shows none has no such warnings, and its points are not
+    // made at all: the stage works out only the checks, of which those beyond their tolerances
+    // are said.
     bool pointWarnings = true;
     // Where given, every point goes to the format transformed (its place and its sight line's
     // start), and what is done is said on `err`; the checks stay on the book's plane.

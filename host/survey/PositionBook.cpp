@@ -66,19 +66,21 @@ std::string_view PositionBook::NameOf(std::uint32_t name) const {
     return std::string_view(m_text).substr(named.offset, named.length);
 }
 
-std::uint32_t PositionBook::Find(std::string_view name) const {
-    if (m_slots.empty())
-        return kNone;
-    const std::uint32_t hash = HashOf(name);
+std::size_t PositionBook::Probe(std::string_view name, std::uint32_t hash) const {
     const std::size_t mask = m_slots.size() - 1;
     for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
         const std::uint64_t slot = m_slots[at];
-        if (slot == kEmptySlot)
-            return kNone;
-        const std::uint32_t index = std::uint32_t(slot);
-        if (std::uint32_t(slot >> 32) == hash && NameOf(index) == name)
-            return index;
+        if (slot == kEmptySlot ||
+            (std::uint32_t(slot >> 32) == hash && NameOf(std::uint32_t(slot)) == name))
+            return at;
     }
+}
+
+std::uint32_t PositionBook::Find(std::string_view name) const {
+    if (m_slots.empty())
+        return kNone;
+    const std::uint64_t slot = m_slots[Probe(name, HashOf(name))];
+    return slot == kEmptySlot ? kNone : std::uint32_t(slot);
 }
 
 void PositionBook::Place(std::vector<std::uint64_t>& slots, std::uint32_t hash,
@@ -99,16 +101,21 @@ void PositionBook::Grow() {
 }
 
 void PositionBook::Add(std::string_view name, Stored stored) {
-    std::uint32_t index = Find(name);
-    if (index == kNone) {
-        // At most half the slots taken, so that probes stay short.
-        if ((m_names.size() + 1) * 2 > m_slots.size())
-            Grow();
+    // At most half the slots taken, so that probes stay short; grown before the one probe that
+    // finds the name or the slot it takes.
+    if ((m_names.size() + 1) * 2 > m_slots.size())
+        Grow();
+    const std::uint32_t hash = HashOf(name);
+    std::uint64_t& slot = m_slots[Probe(name, hash)];
+    std::uint32_t index;
+    if (slot != kEmptySlot) {
+        index = std::uint32_t(slot);
+    } else {
         index = m_names.size();
         m_names.push_back(
             Named{std::uint32_t(m_text.size()), std::uint32_t(name.size()), kNone, kNone});
         m_text.append(name);
-        Place(m_slots, HashOf(name), index);
+        slot = std::uint64_t(hash) << 32 | index;
     }
     stored.name = index;
     const std::uint32_t position = std::uint32_t(m_positions.size());

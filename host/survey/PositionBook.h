@@ -99,6 +99,8 @@ private:
 
     void Add(std::string_view name, Stored stored);
     std::uint32_t Find(std::string_view name) const; // kNone when not there
+    // Where the name's slot is, or the empty one it would take.
+    std::size_t Probe(std::string_view name, std::uint32_t hash) const;
     std::string_view NameOf(std::uint32_t name) const;
     Source SourceOf(const Stored& stored) const;
     Position PlaceOf(const Stored& stored) const;

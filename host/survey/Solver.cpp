@@ -69,17 +69,19 @@ void Solver::Station(const survey::Station& station) {
 }
 
 Outcome Solver::Observation(const Sighting& sighting) {
+    // One outcome, returned from every path, is built in the caller's place (a move of its
+    // optionals costs more than the rest of a plain observation).
+    Outcome outcome;
     if (sighting.x && sighting.y) {
         // Measured, not computed: from here on it can serve as a backsight.
         m_book.Given(sighting.name, sighting.line, m_setup ? m_setup->index : kNoStation,
                      Position{*sighting.x, *sighting.y, sighting.z});
-        return {};
+        return outcome;
     }
     if (!m_setup || !sighting.horizontalAngle)
-        return {};
+        return outcome;
     Setup& setup = *m_setup;
     ++setup.readings;
-    Outcome outcome;
     if (!setup.decided) {
         Decide(setup, sighting, outcome);
     } else if (setup.readings == 2 && !setup.backsight.empty() &&
@@ -101,12 +103,13 @@ Outcome Solver::Observation(const Sighting& sighting) {
         }
         return outcome;
     }
-    const auto distance = HorizontalDistance(sighting);
+    const Reduced reduced = Reduce(sighting);
+    const std::optional<double>& distance = reduced.horizontal;
     if (!distance)
         return outcome;
     const Position& at = *setup.place;
     const SineCosine azimuth = SinCosDegrees(*setup.orientation + *sighting.horizontalAngle);
-    Computed computed;
+    Computed& computed = outcome.point.emplace();
     computed.line = sighting.line;
     computed.name = sighting.name;
     computed.station = setup.record.name;
@@ -114,7 +117,7 @@ Outcome Solver::Observation(const Sighting& sighting) {
     computed.point.x = at.x + *distance * azimuth.cos;
     computed.point.y = at.y + *distance * azimuth.sin;
     computed.horizontalDistance = *distance;
-    const std::optional<double> difference = HeightDifference(sighting);
+    const std::optional<double>& difference = reduced.height;
     if (difference) {
         const double instrument = setup.record.instrumentHeight.value_or(0);
         const double target = sighting.targetHeight.value_or(0);
@@ -132,7 +135,6 @@ Outcome Solver::Observation(const Sighting& sighting) {
         if (computed.heightStep)
             leg.backHeight = -*computed.heightStep;
     }
-    outcome.point = std::move(computed);
     return outcome;
 }
 
@@ -158,8 +160,8 @@ void Solver::Decide(Setup& setup, const Sighting& sighting, Outcome& outcome) {
                              Normalised(AzimuthBetween(place, *known) - *sighting.horizontalAngle));
         return;
     }
-    const std::string first = "its first observation \"" + sighting.name + "\" (line " +
-                              std::to_string(sighting.line) + ")";
+    const std::string first = "its first observation \"" + std::string(sighting.name) +
+                              "\" (line " + std::to_string(sighting.line) + ")";
     if (!known) {
         setup.reason = "having no azimuth, and " + first +
                        " going to no point whose coordinates the file gave before";
@@ -305,28 +307,17 @@ FileChecks Solver::EndFile() {
     return checks;
 }
 
-std::optional<double> Solver::Zenith(const Sighting& sighting) const {
-    if (!sighting.verticalAngle)
-        return std::nullopt;
-    return ZenithAngle(m_vertical, *sighting.verticalAngle);
-}
-
-std::optional<double> Solver::HorizontalDistance(const Sighting& sighting) const {
-    if (sighting.horizontalDistance)
-        return sighting.horizontalDistance;
-    const auto zenith = Zenith(sighting);
-    if (!sighting.slopeDistance || !zenith)
-        return std::nullopt;
-    return *sighting.slopeDistance * SinCosDegrees(*zenith).sin;
-}
-
-std::optional<double> Solver::HeightDifference(const Sighting& sighting) const {
-    if (sighting.heightDifference)
-        return sighting.heightDifference;
-    const auto zenith = Zenith(sighting);
-    if (!sighting.slopeDistance || !zenith)
-        return std::nullopt;
-    return *sighting.slopeDistance * SinCosDegrees(*zenith).cos;
+Solver::Reduced Solver::Reduce(const Sighting& sighting) const {
+    Reduced reduced{sighting.horizontalDistance, sighting.heightDifference};
+    if ((reduced.horizontal && reduced.height) || !sighting.slopeDistance ||
+        !sighting.verticalAngle)
+        return reduced;
+    const SineCosine zenith = SinCosDegrees(ZenithAngle(m_vertical, *sighting.verticalAngle));
+    if (!reduced.horizontal)
+        reduced.horizontal = *sighting.slopeDistance * zenith.sin;
+    if (!reduced.height)
+        reduced.height = *sighting.slopeDistance * zenith.cos;
+    return reduced;
 }
 
 } // namespace mv72::host::survey

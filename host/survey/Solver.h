@@ -39,6 +39,10 @@
 namespace mv72::host::survey {
 
 struct Outcome {
+    // Written out (not "= default"), so that an outcome begins as three empty optionals: the
+    // compiler's own default clears all of its 350 bytes, on every observation.
+    Outcome() {}
+
     std::optional<Computed> point;
     // A station without X and Y placed by the traverse, on its backsight: its place, with the
     // station's line and name.
@@ -96,9 +100,13 @@ private:
                           const Position& known, double used, double other);
     void EndChain();
     void Close(Traverse& traverse, std::uint32_t last) const;
-    std::optional<double> HorizontalDistance(const Sighting& sighting) const;
-    std::optional<double> HeightDifference(const Sighting& sighting) const;
-    std::optional<double> Zenith(const Sighting& sighting) const;
+    // The horizontal distance and height difference an observation gives: those recorded, else
+    // its slope distance's parts along the zenith angle, whose sine and cosine are worked out
+    // once for both.
+    struct Reduced {
+        std::optional<double> horizontal, height;
+    };
+    Reduced Reduce(const Sighting& sighting) const;
 
     VerticalAngles m_vertical;
     Tolerances m_tolerances;

@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace mv72::host::survey {
 
@@ -32,19 +33,22 @@ struct Station {
     std::optional<double> azimuth; // where the horizontal circle reads zero
 };
 
+// The solver reads it during the call only: its name is not copied.
 struct Sighting {
     int line = 0;
-    std::string name;
+    std::string_view name;
     std::optional<double> targetHeight, horizontalAngle, verticalAngle, slopeDistance,
         horizontalDistance, heightDifference;
     std::optional<double> x, y, z; // a coordinate observation: a known point from here on
 };
 
-// A point computed from a station's observation.
+// A point computed from a station's observation. Its names are not copied, for a large book has
+// a point on nearly every line: they view the sighting's name and the solver's station, which
+// hold until the solver's next call.
 struct Computed {
     int line = 0; // the observation's
-    std::string name;
-    std::string station;
+    std::string_view name;
+    std::string_view station;
     Position point;
     Position from;                    // the station, for a sight line
     double horizontalDistance = 0;    // the one used

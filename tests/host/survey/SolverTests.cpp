@@ -1,9 +1,13 @@
 // Coordinates of observed points against cases computed by hand, the warnings for stations
-// that cannot be oriented, and a closed traverse whose closing point is known.
+// that cannot be oriented, a closed traverse whose closing point is known, and the bits of
+// points reduced from slope distances.
 #include "survey/Solver.h"
+
+#include "survey/Degrees.h"
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -399,6 +403,27 @@ TEST(Solver, ClosedTraverseClosesWithinAMillimetre) {
     EXPECT_NEAR(next.y, 3352.891, 0.001);
     ASSERT_TRUE(next.z);
     EXPECT_NEAR(*next.z, 150.734, 0.001);
+}
+
+// A slope distance's two parts come from one sine and cosine of the zenith angle: the same bits
+// as the sine and the cosine worked out one at a time, over many angles and distances.
+TEST(Solver, SlopeDistancePartsKeepTheirBits) {
+    std::mt19937_64 random(72);
+    std::uniform_real_distribution<double> vertical(-800, 800), slope(0, 3000), reading(0, 360);
+    Solver solver;
+    solver.Station(At(0.0));
+    for (int i = 0; i < 200000; ++i) {
+        const double v = vertical(random), d = slope(random), r = reading(random);
+        const Outcome outcome = solver.Observation(Polar("P", r, v, d));
+        ASSERT_TRUE(outcome.point);
+        const double horizontal = d * SinCosDegrees(v).sin;
+        const double difference = d * SinCosDegrees(v).cos;
+        const SineCosine azimuth = SinCosDegrees(r);
+        ASSERT_EQ(outcome.point->horizontalDistance, horizontal);
+        ASSERT_EQ(outcome.point->point.x, 1000.0 + horizontal * azimuth.cos);
+        ASSERT_EQ(outcome.point->point.y, 2000.0 + horizontal * azimuth.sin);
+        ASSERT_EQ(*outcome.point->point.z, 100.0 + 1.5 + difference - 1.6);
+    }
 }
 
 } // namespace
