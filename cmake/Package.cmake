@@ -35,6 +35,40 @@ else()
   set(CPACK_DEBIAN_PACKAGE_SECTION science)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  # mv72-host opens PROJ only when a run names a coordinate system (host/crs), which
+  # dpkg-shlibdeps, reading what the programs link, does not see: the package depends on the
+  # one that holds the library the build found, as that package's shlibs file says, the way
+  # dpkg-shlibdeps maps a linked library.
+  get_property(opened GLOBAL PROPERTY MV72_OPENED_LIBRARIES)
+  set(depends "")
+  foreach(library IN LISTS opened)
+    execute_process(COMMAND dpkg-query -S ${library} OUTPUT_VARIABLE owner
+      RESULT_VARIABLE failed ERROR_QUIET)
+    if(NOT failed)
+      string(REGEX REPLACE ":.*" "" owner "${owner}")
+      execute_process(COMMAND dpkg-query --control-show ${owner} shlibs OUTPUT_VARIABLE shlibs
+        RESULT_VARIABLE failed ERROR_QUIET)
+    endif()
+    # A line of shlibs: LIBRARY VERSION DEPENDENCY, for LIBRARY.so.VERSION.
+    string(REPLACE "\n" ";" shlibs "${shlibs}")
+    set(found "")
+    get_filename_component(file ${library} NAME)
+    foreach(line IN LISTS shlibs)
+      if(NOT failed AND NOT found AND line MATCHES "^([^ :]+) ([^ ]+) (.+)$")
+        string(FIND "${file}." "${CMAKE_MATCH_1}.so.${CMAKE_MATCH_2}." at)
+        if(at EQUAL 0)
+          set(found "${CMAKE_MATCH_3}")
+        endif()
+      endif()
+    endforeach()
+    if(found)
+      list(APPEND depends "${found}")
+    else()
+      message(WARNING "No Debian package with a shlibs entry holds ${library}: the Debian "
+        "package will not depend on it")
+    endif()
+  endforeach()
+  list(JOIN depends ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
   # CPack would add scripts that run ldconfig for any library under /usr/lib, but the plug-in
   # is loaded by its path and never searched for: these do nothing.
   set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_LIST_DIR}/debian/postinst

@@ -112,9 +112,10 @@ void ReadCoordinateSystems(const Options& options, const Format& format, PointOp
         throw Failure("--allow-ballpark applies to --format " +
                           FormatNames(Format::ToCrs | Format::Wgs84),
                       kUsage);
-    if (!crs::Available() && (wgs84 || !options.toCrs.empty()))
+    if (const std::string why = wgs84 || !options.toCrs.empty() ? crs::Unavailable() : "";
+        !why.empty())
         throw Failure((wgs84 ? "--format " + std::string(format.name) : std::string("--to-crs")) +
-                          " needs PROJ, which this build has not",
+                          " needs PROJ, " + why,
                       kUsage);
     const auto read = [](const char* option, const std::string& definition) {
         return ForOption(option, [&] { return crs::CoordinateSystem::Read(definition); });

@@ -1,6 +1,7 @@
 // Coordinate systems and the transformation of the book's points between them. Built on PROJ
-// where the build has it (CoordinateSystemProj.cpp); elsewhere (CoordinateSystemNone.cpp) a
-// system is only a label, EPSG:N, and nothing is transformed. No PROJ type shows beyond here.
+// where the build has it (CoordinateSystemProj.cpp, which loads it at the first use); elsewhere
+// (CoordinateSystemNone.cpp) a system is only a label, EPSG:N, and nothing is transformed. No PROJ
+// type shows beyond here.
 #pragma once
 
 #include <memory>
@@ -9,8 +10,11 @@
 
 namespace mv72::host::crs {
 
-// Whether this build can read any system PROJ reads and transform points.
-bool Available();
+// Why this run cannot read every system PROJ reads nor transform points, in the words after
+// "needs PROJ, ": "which this build has not", or that it could not be loaded and the system's
+// reason; empty where it can. Where the build has PROJ the first call loads it (as does the
+// first system read), and a run that names no system never does.
+std::string Unavailable();
 
 class CoordinateSystem {
 public:

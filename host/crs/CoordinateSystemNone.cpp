@@ -8,8 +8,8 @@
 
 namespace mv72::host::crs {
 
-bool Available() {
-    return false;
+std::string Unavailable() {
+    return "which this build has not";
 }
 
 struct CoordinateSystem::Impl {
