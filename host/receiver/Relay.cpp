@@ -204,11 +204,18 @@ void Relay::ReplayGuarded(const Batch& batch) {
     }
 }
 
-// Most runs have one sink: its calls go to it without a loop around each.
+// Most runs have one sink, and --trace two: their calls go to them without a loop around each.
 void Relay::Replay(const Batch& batch) {
     if (m_sinks.size() == 1) {
         CallSink& sink = *m_sinks.front();
         ReplayOn(batch, [&sink](auto&& call) { call(sink); });
+    } else if (m_sinks.size() == 2) {
+        CallSink& first = *m_sinks[0];
+        CallSink& second = *m_sinks[1];
+        ReplayOn(batch, [&first, &second](auto&& call) {
+            call(first);
+            call(second);
+        });
     } else {
         ReplayOn(batch, [this](auto&& call) {
             for (CallSink* sink : m_sinks)
