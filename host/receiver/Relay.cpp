@@ -1,5 +1,6 @@
 #include "receiver/Relay.h"
 
+#include "receiver/EntryBuilder.h"
 #include "system/CacheLines.h"
 
 #include <utility>
@@ -90,7 +91,8 @@ private:
 
 Relay::Relay(std::vector<CallSink*> sinks, Threading threading, bool conversionTexts)
     : m_sinks(std::move(sinks)), m_conversionTexts(conversionTexts), m_queue(kBatchesInFlight),
-      m_filling(m_queue.Empty()), m_inline(threading == Threading::Inline) {
+      m_filling(m_queue.Empty()), m_inline(threading == Threading::Inline),
+      m_builder(m_sinks.empty() ? nullptr : dynamic_cast<EntryBuilder*>(m_sinks.front())) {
     if (!m_inline) {
         try {
             m_thread = std::thread([this] { Run(); });
@@ -204,16 +206,17 @@ void Relay::ReplayGuarded(const Batch& batch) {
     }
 }
 
-// Most runs have one sink, and --trace two: their calls go to them without a loop around each.
+// Every run's first sink is the builder of entries, and --trace adds a second: their calls go to
+// them without a loop around each, and to the builder without looking up its functions.
 void Relay::Replay(const Batch& batch) {
-    if (m_sinks.size() == 1) {
-        CallSink& sink = *m_sinks.front();
-        ReplayOn(batch, [&sink](auto&& call) { call(sink); });
-    } else if (m_sinks.size() == 2) {
-        CallSink& first = *m_sinks[0];
+    if (m_builder && m_sinks.size() == 1) {
+        EntryBuilder& builder = *m_builder;
+        ReplayOn(batch, [&builder](auto&& call) { call(builder); });
+    } else if (m_builder && m_sinks.size() == 2) {
+        EntryBuilder& builder = *m_builder;
         CallSink& second = *m_sinks[1];
-        ReplayOn(batch, [&first, &second](auto&& call) {
-            call(first);
+        ReplayOn(batch, [&builder, &second](auto&& call) {
+            call(builder);
             call(second);
         });
     } else {
@@ -231,71 +234,70 @@ template <class Each> void Relay::ReplayOn(const Batch& batch, Each each) {
         switch (in.Get<Op>()) {
         case Op::BeginFile: {
             const std::wstring_view path = in.TextView();
-            each([&](CallSink& sink) { sink.BeginFile(path); });
+            each([&](auto& sink) { sink.BeginFile(path); });
             break;
         }
         case Op::SetCurrentLine: {
             const int line = in.Get<int>();
-            each([&](CallSink& sink) { sink.SetCurrentLine(line); });
+            each([&](auto& sink) { sink.SetCurrentLine(line); });
             break;
         }
         case Op::ReportError: {
             const std::wstring_view message = in.TextView();
-            each([&](CallSink& sink) { sink.ReportError(message); });
+            each([&](auto& sink) { sink.ReportError(message); });
             break;
         }
         case Op::SetProgress: {
             const float percent = in.Get<float>();
-            each([&](CallSink& sink) { sink.SetProgress(percent); });
+            each([&](auto& sink) { sink.SetProgress(percent); });
             break;
         }
         case Op::GetExtension: {
             const int kind = in.Get<int>();
-            each([&](CallSink& sink) { sink.GetExtension(kind); });
+            each([&](auto& sink) { sink.GetExtension(kind); });
             break;
         }
         case Op::SelectPoint: {
             const std::wstring_view name = in.TextView();
-            each([&](CallSink& sink) { sink.SelectPoint(name); });
+            each([&](auto& sink) { sink.SelectPoint(name); });
             break;
         }
         case Op::Value: {
             const auto field = in.Get<Field>();
             const double value = in.Get<double>();
-            each([&](CallSink& sink) { sink.SetValue(field, value); });
+            each([&](auto& sink) { sink.SetValue(field, value); });
             break;
         }
         case Op::Text: {
             const auto field = in.Get<Field>();
             const std::wstring_view text = in.TextView();
-            each([&](CallSink& sink) { sink.SetText(field, text); });
+            each([&](auto& sink) { sink.SetText(field, text); });
             break;
         }
         case Op::AddAzimuth: {
             const std::wstring_view point = in.TextView();
             const std::wstring_view azimuthPoint = in.TextView();
-            each([&](CallSink& sink) { sink.AddAzimuth(point, azimuthPoint); });
+            each([&](auto& sink) { sink.AddAzimuth(point, azimuthPoint); });
             break;
         }
         case Op::BeginStation: {
             const std::wstring_view name = in.TextView();
-            each([&](CallSink& sink) { sink.Begin(EntryKind::Station, name); });
+            each([&](auto& sink) { sink.Begin(EntryKind::Station, name); });
             break;
         }
         case Op::BeginObservation: {
             const std::wstring_view name = in.TextView();
-            each([&](CallSink& sink) { sink.Begin(EntryKind::Observation, name); });
+            each([&](auto& sink) { sink.Begin(EntryKind::Observation, name); });
             break;
         }
         case Op::GetConverterFactory:
-            each([&](CallSink& sink) { sink.FactoryRequested(); });
+            each([&](auto& sink) { sink.FactoryRequested(); });
             break;
         case Op::ConverterRequested: {
             const auto flags = in.Get<std::uint8_t>();
             const int unit = in.Get<int>();
-            each([&](CallSink& sink) {
-                sink.ConverterRequested(flags & kAngle, unit, flags & kGiven);
-            });
+            each(
+                [&](auto& sink) { sink.ConverterRequested(flags & kAngle, unit, flags & kGiven); });
             break;
         }
         case Op::Converted: {
@@ -303,21 +305,21 @@ template <class Each> void Relay::ReplayOn(const Batch& batch, Each each) {
             const auto unit = in.Get<int>();
             const auto value = in.Get<double>();
             const std::wstring_view text = in.TextView();
-            each([&](CallSink& sink) { sink.Converted(flags & kAngle, unit, text, value); });
+            each([&](auto& sink) { sink.Converted(flags & kAngle, unit, text, value); });
             break;
         }
         case Op::ConvertedValue: {
             const auto flags = in.Get<std::uint8_t>();
             const auto unit = in.Get<int>();
             const auto value = in.Get<double>();
-            each([&](CallSink& sink) { sink.Converted(flags & kAngle, unit, {}, value); });
+            each([&](auto& sink) { sink.Converted(flags & kAngle, unit, {}, value); });
             break;
         }
         case Op::Refused: {
             const auto flags = in.Get<std::uint8_t>();
             const auto unit = in.Get<int>();
             const std::wstring_view text = in.TextView();
-            each([&](CallSink& sink) { sink.Refused(flags & kAngle, unit, text); });
+            each([&](auto& sink) { sink.Refused(flags & kAngle, unit, text); });
             break;
         }
         }

@@ -22,6 +22,8 @@
 
 namespace mv72::host {
 
+class EntryBuilder;
+
 class Relay final : public Plugin::IImportTarget,
                     public Plugin::IImportTargetExtension,
                     private ConversionWatcher {
@@ -117,7 +119,8 @@ private:
     BatchQueue<Batch> m_queue;
     std::unique_ptr<Batch> m_filling;
     bool m_inline;
-    char* m_at = nullptr; // where the next byte goes in m_filling
+    EntryBuilder* m_builder; // the first sink, when it is the builder of entries
+    char* m_at = nullptr;    // where the next byte goes in m_filling
     char* m_end = nullptr;
     std::exception_ptr m_failure; // written by the replay thread, read after joining it
     bool m_finished = false;
