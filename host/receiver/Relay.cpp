@@ -101,6 +101,7 @@ Relay::Relay(std::vector<CallSink*> sinks, Threading threading, bool conversionT
             m_inline = true;
         }
     }
+    m_replayEach = m_inline;
     Grow(0);
 }
 
@@ -118,6 +119,7 @@ void Relay::Finish() {
     if (m_finished)
         return;
     m_finished = true;
+    m_replayEach = false;
     HandOver(true);
     m_queue.Close();
     if (m_thread.joinable())
@@ -144,17 +146,17 @@ char* Relay::Grow(std::size_t bytes) {
 }
 
 // Measured by the C library, which looks at many characters at once, then copied in one move.
-void Relay::AddText(const wchar_t* text) {
-    if (!text) {
-        Add(kNull);
-        return;
-    }
-    AddText(std::wstring_view(text));
+template <class... T> void Relay::AddWithText(const wchar_t* text, T... values) {
+    if (text)
+        AddWithText(std::wstring_view(text), values...);
+    else
+        AddAll(values..., kNull);
 }
 
-void Relay::AddText(std::wstring_view text) {
+template <class... T> void Relay::AddWithText(std::wstring_view text, T... values) {
+    char* at = Room((std::size_t(0) + ... + sizeof values) + TextRoom(text.size()));
+    ((std::memcpy(at, &values, sizeof values), at += sizeof values), ...);
     const auto length = std::uint32_t(text.size());
-    char* at = Room(TextRoom(text.size()));
     std::memcpy(at, &length, sizeof length);
     at = AlignForText(at + sizeof length);
     system::CopyBytes(at, reinterpret_cast<const char*>(text.data()),
@@ -166,7 +168,7 @@ void Relay::AddText(std::wstring_view text) {
 
 // Inline, each call is replayed as soon as it is noted down.
 void Relay::Sent() {
-    if (m_inline && !m_finished)
+    if (m_replayEach)
         HandOver(true);
 }
 
@@ -338,14 +340,12 @@ void Relay::Converted(bool angle, int unit, std::wstring_view text, double value
         Sent();
         return;
     }
-    AddAll(Op::Converted, std::uint8_t(angle ? kAngle : 0), unit, value);
-    AddText(text);
+    AddWithText(text, Op::Converted, std::uint8_t(angle ? kAngle : 0), unit, value);
     Sent();
 }
 
 void Relay::Refused(bool angle, int unit, std::wstring_view text) {
-    AddAll(Op::Refused, std::uint8_t(angle ? kAngle : 0), unit);
-    AddText(text);
+    AddWithText(text, Op::Refused, std::uint8_t(angle ? kAngle : 0), unit);
     Sent();
 }
 
@@ -356,8 +356,7 @@ void Relay::ConverterRequested(bool angle, int unit, bool given) {
 
 void Relay::BeginFile(const wchar_t* path) {
     HandOver(false);
-    Add(Op::BeginFile);
-    AddText(path);
+    AddWithText(path, Op::BeginFile);
     Sent();
 }
 
@@ -369,8 +368,7 @@ void Relay::SetCurrentLine(int line) {
 }
 
 void Relay::ReportError(const wchar_t* message) {
-    Add(Op::ReportError);
-    AddText(message);
+    AddWithText(message, Op::ReportError);
     Sent();
 }
 
@@ -386,27 +384,23 @@ Plugin::IImportTargetExtension* Relay::GetExtension(int kind) {
 }
 
 void Relay::SelectPoint(const wchar_t* name) {
-    Add(Op::SelectPoint);
-    AddText(name);
+    AddWithText(name, Op::SelectPoint);
     Sent();
 }
 
 void Relay::AddAzimuth(const wchar_t* point, const wchar_t* azimuthPoint) {
-    Add(Op::AddAzimuth);
-    AddText(point);
-    AddText(azimuthPoint);
+    AddWithText(point, Op::AddAzimuth);
+    AddWithText(azimuthPoint);
     Sent();
 }
 
 void Relay::BeginStation(const wchar_t* name) {
-    Add(Op::BeginStation);
-    AddText(name);
+    AddWithText(name, Op::BeginStation);
     Sent();
 }
 
 void Relay::BeginObservation(const wchar_t* name) {
-    Add(Op::BeginObservation);
-    AddText(name);
+    AddWithText(name, Op::BeginObservation);
     Sent();
 }
 
@@ -416,8 +410,7 @@ void Relay::Value(Field field, double value) {
 }
 
 void Relay::Text(Field field, const wchar_t* text) {
-    AddAll(Op::Text, field);
-    AddText(text);
+    AddWithText(text, Op::Text, field);
     Sent();
 }
 

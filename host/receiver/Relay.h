@@ -96,9 +96,10 @@ private:
         ((std::memcpy(at, &values, sizeof values), at += sizeof values), ...);
         m_at = at;
     }
-    // A text that ends at its first NUL (or null), or one whose length is known.
-    void AddText(const wchar_t* text);
-    void AddText(std::wstring_view text);
+    // A call's fixed part and then a text that ends at its first NUL (or null), or one whose
+    // length is known, after one look at the room.
+    template <class... T> void AddWithText(const wchar_t* text, T... values);
+    template <class... T> void AddWithText(std::wstring_view text, T... values);
     void Value(Field field, double value);
     void Text(Field field, const wchar_t* text);
     void Converted(bool angle, int unit, std::wstring_view text, double value) override;
@@ -124,7 +125,8 @@ private:
     char* m_end = nullptr;
     std::exception_ptr m_failure; // written by the replay thread, read after joining it
     bool m_finished = false;
-    std::thread m_thread; // none when inline
+    bool m_replayEach = false; // inline and not finished: each call is replayed as it is made
+    std::thread m_thread;      // none when inline
 };
 
 } // namespace mv72::host
