@@ -25,6 +25,24 @@ const char* FindAny(const char* begin, const char* end, char a, char b, char c) 
     return end;
 }
 
+const char* FindNth(const char* begin, const char* end, char byte, std::size_t n) noexcept {
+    const char* at = begin;
+#if defined(__SSE2__)
+    const __m128i bytes = _mm_set1_epi8(byte);
+    for (; end - at >= 16; at += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        for (unsigned mask = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, bytes))); mask != 0;
+             mask &= mask - 1)
+            if (--n == 0)
+                return at + __builtin_ctz(mask);
+    }
+#endif
+    for (; at != end; ++at)
+        if (*at == byte && --n == 0)
+            return at;
+    return end;
+}
+
 const char* FindNonAscii(const char* begin, const char* end) noexcept {
     const char* at = begin;
 #if defined(__SSE2__)
