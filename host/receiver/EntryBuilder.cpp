@@ -185,8 +185,9 @@ void EntryBuilder::SetValue(Field field, double value) {
     slot.readAs = ReadAs::Unknown;
     slot.text.Clear();
     if (paired) {
-        // Nothing reads the conversion's text again.
-        slot.text.Swap(m_lastConversion.text);
+        // Nothing reads the conversion's text again; without a writer that shows it, it is none.
+        if (m_keepsConversionTexts)
+            slot.text.Swap(m_lastConversion.text);
         if (angle) {
             slot.readAs = m_lastConversion.unit == 3   ? ReadAs::Dms
                           : m_lastConversion.unit == 4 ? ReadAs::Gon
