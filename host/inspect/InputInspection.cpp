@@ -140,15 +140,12 @@ void InputInspection::AtLine(int line) {
     }
 }
 
+// The field's bars lie within the line's first few dozen bytes: found sixteen bytes at a time.
 std::string_view InputInspection::CodeField() const {
-    const char* at = m_line.data();
-    const char* const end = at + m_content;
-    for (int separators = 0; separators < 2 && at != end; ++separators) {
-        const auto* bar = static_cast<const char*>(std::memchr(at, '|', std::size_t(end - at)));
-        at = bar ? bar + 1 : end;
-    }
-    const auto* bar = static_cast<const char*>(std::memchr(at, '|', std::size_t(end - at)));
-    return {at, std::size_t((bar ? bar : end) - at)};
+    const char* const end = m_line.data() + m_content;
+    const char* const second = system::FindNth(m_line.data(), end, '|', 2);
+    const char* const at = second == end ? end : second + 1;
+    return {at, std::size_t(system::FindNth(at, end, '|', 1) - at)};
 }
 
 std::string_view InputInspection::CurrentCode() {

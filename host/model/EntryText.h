@@ -32,13 +32,14 @@ public:
     EntryText(EntryText&&) noexcept = default;
     EntryText& operator=(EntryText&&) noexcept = default;
 
+    // A text that fits the room is copied with nothing to save and restore around the copy: the
+    // rare one that does not is taken elsewhere.
     void Assign(std::wstring_view text) {
-        if (text.size() > m_room) {
-            m_chars.reset(new wchar_t[text.size()]);
-            m_room = text.size();
-        }
-        system::CopyChars(m_chars.get(), text.data(), text.size());
+        if (text.size() > m_room)
+            return AssignGrown(text);
         m_size = text.size();
+        // Last, so that a long text's copy is a jump to the C runtime's.
+        system::CopyChars(m_chars.get(), text.data(), text.size());
     }
     void Clear() { m_size = 0; }
     void Swap(EntryText& other) noexcept {
@@ -51,6 +52,8 @@ public:
     operator std::wstring_view() const { return View(); }
 
 private:
+    void AssignGrown(std::wstring_view text);
+
     std::unique_ptr<wchar_t[]> m_chars;
     std::size_t m_room = 0;
     std::size_t m_size = 0;

@@ -1,8 +1,20 @@
 #include "receiver/EntryBuilder.h"
 
+#include <array>
 #include <utility>
 
 namespace mv72::host {
+
+namespace {
+
+// Every slot absent again, keeping the texts' storage for the next entry: one store a slot,
+// without the loop around them, as every line ends an entry.
+template <std::size_t... Index>
+void ClearSlots(std::array<Slot, kFieldCount>& slots, std::index_sequence<Index...>) {
+    ((slots[Index].present = false), ...);
+}
+
+} // namespace
 
 EntryBuilder::EntryBuilder(std::vector<ReportWriter*> writers, InputWatcher* input)
     : m_writers(std::move(writers)), m_input(input) {
@@ -38,8 +50,7 @@ void EntryBuilder::EndEntry() {
         writer->WriteEntry(m_entry);
     m_entryOpen = false;
     m_entry.name.Clear();
-    for (Slot& slot : m_entry.slots)
-        slot.present = false; // keeps the texts' storage for the next entry
+    ClearSlots(m_entry.slots, std::make_index_sequence<kFieldCount>());
     m_entry.refused.clear();
     m_entry.messages.clear();
 }
@@ -174,8 +185,9 @@ void EntryBuilder::SetValue(Field field, double value) {
     slot.readAs = ReadAs::Unknown;
     slot.text.Clear();
     if (paired) {
-        // Nothing reads the conversion's text again.
-        slot.text.Swap(m_lastConversion.text);
+        // Nothing reads the conversion's text again; without a writer that shows it, it is none.
+        if (m_keepsConversionTexts)
+            slot.text.Swap(m_lastConversion.text);
         if (angle) {
             slot.readAs = m_lastConversion.unit == 3   ? ReadAs::Dms
                           : m_lastConversion.unit == 4 ? ReadAs::Gon

@@ -1,5 +1,6 @@
 #include "receiver/Relay.h"
 
+#include "receiver/EntryBuilder.h"
 #include "system/CacheLines.h"
 
 #include <utility>
@@ -90,7 +91,8 @@ private:
 
 Relay::Relay(std::vector<CallSink*> sinks, Threading threading, bool conversionTexts)
     : m_sinks(std::move(sinks)), m_conversionTexts(conversionTexts), m_queue(kBatchesInFlight),
-      m_filling(m_queue.Empty()), m_inline(threading == Threading::Inline) {
+      m_filling(m_queue.Empty()), m_inline(threading == Threading::Inline),
+      m_builder(m_sinks.empty() ? nullptr : dynamic_cast<EntryBuilder*>(m_sinks.front())) {
     if (!m_inline) {
         try {
             m_thread = std::thread([this] { Run(); });
@@ -99,6 +101,7 @@ Relay::Relay(std::vector<CallSink*> sinks, Threading threading, bool conversionT
             m_inline = true;
         }
     }
+    m_replayEach = m_inline;
     Grow(0);
 }
 
@@ -116,6 +119,7 @@ void Relay::Finish() {
     if (m_finished)
         return;
     m_finished = true;
+    m_replayEach = false;
     HandOver(true);
     m_queue.Close();
     if (m_thread.joinable())
@@ -142,17 +146,17 @@ char* Relay::Grow(std::size_t bytes) {
 }
 
 // Measured by the C library, which looks at many characters at once, then copied in one move.
-void Relay::AddText(const wchar_t* text) {
-    if (!text) {
-        Add(kNull);
-        return;
-    }
-    AddText(std::wstring_view(text));
+template <class... T> void Relay::AddWithText(const wchar_t* text, T... values) {
+    if (text)
+        AddWithText(std::wstring_view(text), values...);
+    else
+        AddAll(values..., kNull);
 }
 
-void Relay::AddText(std::wstring_view text) {
+template <class... T> void Relay::AddWithText(std::wstring_view text, T... values) {
+    char* at = Room((std::size_t(0) + ... + sizeof values) + TextRoom(text.size()));
+    ((std::memcpy(at, &values, sizeof values), at += sizeof values), ...);
     const auto length = std::uint32_t(text.size());
-    char* at = Room(TextRoom(text.size()));
     std::memcpy(at, &length, sizeof length);
     at = AlignForText(at + sizeof length);
     system::CopyBytes(at, reinterpret_cast<const char*>(text.data()),
@@ -164,7 +168,7 @@ void Relay::AddText(std::wstring_view text) {
 
 // Inline, each call is replayed as soon as it is noted down.
 void Relay::Sent() {
-    if (m_inline && !m_finished)
+    if (m_replayEach)
         HandOver(true);
 }
 
@@ -204,11 +208,19 @@ void Relay::ReplayGuarded(const Batch& batch) {
     }
 }
 
-// Most runs have one sink: its calls go to it without a loop around each.
+// Every run's first sink is the builder of entries, and --trace adds a second: their calls go to
+// them without a loop around each, and to the builder without looking up its functions.
 void Relay::Replay(const Batch& batch) {
-    if (m_sinks.size() == 1) {
-        CallSink& sink = *m_sinks.front();
-        ReplayOn(batch, [&sink](auto&& call) { call(sink); });
+    if (m_builder && m_sinks.size() == 1) {
+        EntryBuilder& builder = *m_builder;
+        ReplayOn(batch, [&builder](auto&& call) { call(builder); });
+    } else if (m_builder && m_sinks.size() == 2) {
+        EntryBuilder& builder = *m_builder;
+        CallSink& second = *m_sinks[1];
+        ReplayOn(batch, [&builder, &second](auto&& call) {
+            call(builder);
+            call(second);
+        });
     } else {
         ReplayOn(batch, [this](auto&& call) {
             for (CallSink* sink : m_sinks)
@@ -224,71 +236,70 @@ template <class Each> void Relay::ReplayOn(const Batch& batch, Each each) {
         switch (in.Get<Op>()) {
         case Op::BeginFile: {
             const std::wstring_view path = in.TextView();
-            each([&](CallSink& sink) { sink.BeginFile(path); });
+            each([&](auto& sink) { sink.BeginFile(path); });
             break;
         }
         case Op::SetCurrentLine: {
             const int line = in.Get<int>();
-            each([&](CallSink& sink) { sink.SetCurrentLine(line); });
+            each([&](auto& sink) { sink.SetCurrentLine(line); });
             break;
         }
         case Op::ReportError: {
             const std::wstring_view message = in.TextView();
-            each([&](CallSink& sink) { sink.ReportError(message); });
+            each([&](auto& sink) { sink.ReportError(message); });
             break;
         }
         case Op::SetProgress: {
             const float percent = in.Get<float>();
-            each([&](CallSink& sink) { sink.SetProgress(percent); });
+            each([&](auto& sink) { sink.SetProgress(percent); });
             break;
         }
         case Op::GetExtension: {
             const int kind = in.Get<int>();
-            each([&](CallSink& sink) { sink.GetExtension(kind); });
+            each([&](auto& sink) { sink.GetExtension(kind); });
             break;
         }
         case Op::SelectPoint: {
             const std::wstring_view name = in.TextView();
-            each([&](CallSink& sink) { sink.SelectPoint(name); });
+            each([&](auto& sink) { sink.SelectPoint(name); });
             break;
         }
         case Op::Value: {
             const auto field = in.Get<Field>();
             const double value = in.Get<double>();
-            each([&](CallSink& sink) { sink.SetValue(field, value); });
+            each([&](auto& sink) { sink.SetValue(field, value); });
             break;
         }
         case Op::Text: {
             const auto field = in.Get<Field>();
             const std::wstring_view text = in.TextView();
-            each([&](CallSink& sink) { sink.SetText(field, text); });
+            each([&](auto& sink) { sink.SetText(field, text); });
             break;
         }
         case Op::AddAzimuth: {
             const std::wstring_view point = in.TextView();
             const std::wstring_view azimuthPoint = in.TextView();
-            each([&](CallSink& sink) { sink.AddAzimuth(point, azimuthPoint); });
+            each([&](auto& sink) { sink.AddAzimuth(point, azimuthPoint); });
             break;
         }
         case Op::BeginStation: {
             const std::wstring_view name = in.TextView();
-            each([&](CallSink& sink) { sink.Begin(EntryKind::Station, name); });
+            each([&](auto& sink) { sink.Begin(EntryKind::Station, name); });
             break;
         }
         case Op::BeginObservation: {
             const std::wstring_view name = in.TextView();
-            each([&](CallSink& sink) { sink.Begin(EntryKind::Observation, name); });
+            each([&](auto& sink) { sink.Begin(EntryKind::Observation, name); });
             break;
         }
         case Op::GetConverterFactory:
-            each([&](CallSink& sink) { sink.FactoryRequested(); });
+            each([&](auto& sink) { sink.FactoryRequested(); });
             break;
         case Op::ConverterRequested: {
             const auto flags = in.Get<std::uint8_t>();
             const int unit = in.Get<int>();
-            each([&](CallSink& sink) {
-                sink.ConverterRequested(flags & kAngle, unit, flags & kGiven);
-            });
+            each(
+                [&](auto& sink) { sink.ConverterRequested(flags & kAngle, unit, flags & kGiven); });
             break;
         }
         case Op::Converted: {
@@ -296,21 +307,21 @@ template <class Each> void Relay::ReplayOn(const Batch& batch, Each each) {
             const auto unit = in.Get<int>();
             const auto value = in.Get<double>();
             const std::wstring_view text = in.TextView();
-            each([&](CallSink& sink) { sink.Converted(flags & kAngle, unit, text, value); });
+            each([&](auto& sink) { sink.Converted(flags & kAngle, unit, text, value); });
             break;
         }
         case Op::ConvertedValue: {
             const auto flags = in.Get<std::uint8_t>();
             const auto unit = in.Get<int>();
             const auto value = in.Get<double>();
-            each([&](CallSink& sink) { sink.Converted(flags & kAngle, unit, {}, value); });
+            each([&](auto& sink) { sink.Converted(flags & kAngle, unit, {}, value); });
             break;
         }
         case Op::Refused: {
             const auto flags = in.Get<std::uint8_t>();
             const auto unit = in.Get<int>();
             const std::wstring_view text = in.TextView();
-            each([&](CallSink& sink) { sink.Refused(flags & kAngle, unit, text); });
+            each([&](auto& sink) { sink.Refused(flags & kAngle, unit, text); });
             break;
         }
         }
@@ -329,14 +340,12 @@ void Relay::Converted(bool angle, int unit, std::wstring_view text, double value
         Sent();
         return;
     }
-    AddAll(Op::Converted, std::uint8_t(angle ? kAngle : 0), unit, value);
-    AddText(text);
+    AddWithText(text, Op::Converted, std::uint8_t(angle ? kAngle : 0), unit, value);
     Sent();
 }
 
 void Relay::Refused(bool angle, int unit, std::wstring_view text) {
-    AddAll(Op::Refused, std::uint8_t(angle ? kAngle : 0), unit);
-    AddText(text);
+    AddWithText(text, Op::Refused, std::uint8_t(angle ? kAngle : 0), unit);
     Sent();
 }
 
@@ -347,8 +356,7 @@ void Relay::ConverterRequested(bool angle, int unit, bool given) {
 
 void Relay::BeginFile(const wchar_t* path) {
     HandOver(false);
-    Add(Op::BeginFile);
-    AddText(path);
+    AddWithText(path, Op::BeginFile);
     Sent();
 }
 
@@ -360,8 +368,7 @@ void Relay::SetCurrentLine(int line) {
 }
 
 void Relay::ReportError(const wchar_t* message) {
-    Add(Op::ReportError);
-    AddText(message);
+    AddWithText(message, Op::ReportError);
     Sent();
 }
 
@@ -377,27 +384,23 @@ Plugin::IImportTargetExtension* Relay::GetExtension(int kind) {
 }
 
 void Relay::SelectPoint(const wchar_t* name) {
-    Add(Op::SelectPoint);
-    AddText(name);
+    AddWithText(name, Op::SelectPoint);
     Sent();
 }
 
 void Relay::AddAzimuth(const wchar_t* point, const wchar_t* azimuthPoint) {
-    Add(Op::AddAzimuth);
-    AddText(point);
-    AddText(azimuthPoint);
+    AddWithText(point, Op::AddAzimuth);
+    AddWithText(azimuthPoint);
     Sent();
 }
 
 void Relay::BeginStation(const wchar_t* name) {
-    Add(Op::BeginStation);
-    AddText(name);
+    AddWithText(name, Op::BeginStation);
     Sent();
 }
 
 void Relay::BeginObservation(const wchar_t* name) {
-    Add(Op::BeginObservation);
-    AddText(name);
+    AddWithText(name, Op::BeginObservation);
     Sent();
 }
 
@@ -407,8 +410,7 @@ void Relay::Value(Field field, double value) {
 }
 
 void Relay::Text(Field field, const wchar_t* text) {
-    AddAll(Op::Text, field);
-    AddText(text);
+    AddWithText(text, Op::Text, field);
     Sent();
 }
 

@@ -22,6 +22,8 @@
 
 namespace mv72::host {
 
+class EntryBuilder;
+
 class Relay final : public Plugin::IImportTarget,
                     public Plugin::IImportTargetExtension,
                     private ConversionWatcher {
@@ -94,9 +96,10 @@ private:
         ((std::memcpy(at, &values, sizeof values), at += sizeof values), ...);
         m_at = at;
     }
-    // A text that ends at its first NUL (or null), or one whose length is known.
-    void AddText(const wchar_t* text);
-    void AddText(std::wstring_view text);
+    // A call's fixed part and then a text that ends at its first NUL (or null), or one whose
+    // length is known, after one look at the room.
+    template <class... T> void AddWithText(const wchar_t* text, T... values);
+    template <class... T> void AddWithText(std::wstring_view text, T... values);
     void Value(Field field, double value);
     void Text(Field field, const wchar_t* text);
     void Converted(bool angle, int unit, std::wstring_view text, double value) override;
@@ -117,11 +120,13 @@ private:
     BatchQueue<Batch> m_queue;
     std::unique_ptr<Batch> m_filling;
     bool m_inline;
-    char* m_at = nullptr; // where the next byte goes in m_filling
+    EntryBuilder* m_builder; // the first sink, when it is the builder of entries
+    char* m_at = nullptr;    // where the next byte goes in m_filling
     char* m_end = nullptr;
     std::exception_ptr m_failure; // written by the replay thread, read after joining it
     bool m_finished = false;
-    std::thread m_thread; // none when inline
+    bool m_replayEach = false; // inline and not finished: each call is replayed as it is made
+    std::thread m_thread;      // none when inline
 };
 
 } // namespace mv72::host

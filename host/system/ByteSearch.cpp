@@ -6,6 +6,18 @@
 
 namespace mv72::host::system {
 
+#if defined(__SSE2__)
+namespace {
+
+// One bit for each of the sixteen bytes at `at` that is one of `bytes`.
+unsigned Matches(const char* at, __m128i bytes) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, bytes)));
+}
+
+} // namespace
+#endif
+
 const char* FindAny(const char* begin, const char* end, char a, char b, char c) noexcept {
     const char* at = begin;
 #if defined(__SSE2__)
@@ -21,6 +33,21 @@ const char* FindAny(const char* begin, const char* end, char a, char b, char c) 
 #endif
     for (; at != end; ++at)
         if (*at == a || *at == b || *at == c)
+            return at;
+    return end;
+}
+
+const char* FindNth(const char* begin, const char* end, char byte, std::size_t n) noexcept {
+    const char* at = begin;
+#if defined(__SSE2__)
+    const __m128i bytes = _mm_set1_epi8(byte);
+    for (; end - at >= 16; at += 16)
+        for (unsigned mask = Matches(at, bytes); mask != 0; mask &= mask - 1)
+            if (--n == 0)
+                return at + __builtin_ctz(mask);
+#endif
+    for (; at != end; ++at)
+        if (*at == byte && --n == 0)
             return at;
     return end;
 }
@@ -46,11 +73,9 @@ std::size_t CountByte(const char* begin, const char* end, char byte) noexcept {
 #if defined(__SSE2__)
     const __m128i bytes = _mm_set1_epi8(byte);
     for (; end - at >= 16; at += 16) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
         // A few bits at most: cleared one at a time, cheaper than a population count where
         // the processor is not asked to have an instruction for it.
-        for (unsigned mask = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, bytes))); mask != 0;
-             mask &= mask - 1)
+        for (unsigned mask = Matches(at, bytes); mask != 0; mask &= mask - 1)
             ++count;
     }
 #endif

@@ -10,6 +10,9 @@ namespace mv72::host::system {
 // The first of `a`, `b` and `c` in [begin, end), or `end`.
 const char* FindAny(const char* begin, const char* end, char a, char b, char c) noexcept;
 
+// The `n`th (from 1) `byte` in [begin, end), or `end` where there are fewer.
+const char* FindNth(const char* begin, const char* end, char byte, std::size_t n) noexcept;
+
 // The first byte of [begin, end) beyond ASCII (0x80 or above), or `end`.
 const char* FindNonAscii(const char* begin, const char* end) noexcept;
 
