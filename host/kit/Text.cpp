@@ -64,45 +64,49 @@ struct CyrillicBytes {
 };
 constexpr CyrillicBytes kCyrillic;
 
+// A character beyond U+07FF at `at`, with the rest of a surrogate pair where wchar_t is two
+// bytes (`p` is moved past it): returns where the next goes. Rare in the books, and apart from
+// the loop below so that the loop keeps to few registers and saves fewer on each call.
+[[gnu::noinline]] char* PutWideCharacter(char* at, char32_t c, const wchar_t*& p,
+                                         const wchar_t* end, bool keepEscapedBytes) {
+    if constexpr (sizeof(wchar_t) == 2) {
+        if (c >= 0xD800 && c < 0xDC00 && p != end) {
+            const auto low = static_cast<char32_t>(*p);
+            if (low >= 0xDC00 && low < 0xE000) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+                ++p;
+            }
+        }
+    }
+    if (c >= kFirstEscapedByte && c <= kLastEscapedByte && keepEscapedBytes) {
+        *at++ = char(c - 0xDC00);
+        return at;
+    }
+    return PutCodePoint(at, IsSurrogate(c) || c > 0x10FFFF ? kReplacement : c);
+}
+
 // Reports spend much of their time here: ASCII, the common case, costs a test, a look at the
-// watched set and a store; a Cyrillic letter (never watched) a test and a copy.
+// watched set and a store; a Cyrillic letter (never watched) a test and a copy. (Two characters
+// at a time cost more: the books' texts mix the two kinds too often.)
 Encoded Encode(char* at, std::wstring_view text, bool keepEscapedBytes, const CharSet& watch) {
     bool watched = false;
     const wchar_t* p = text.data();
     const wchar_t* const end = p + text.size();
     while (p != end) {
-        char32_t c = static_cast<char32_t>(*p++);
+        const auto c = static_cast<char32_t>(*p++);
         if (c < 0x80) {
             watched |= watch.HasAscii(c);
             *at++ = char(c);
-            continue;
-        }
-        if (c - 0x400 < 0x100) {
+        } else if (c - 0x400 < 0x100) {
             std::memcpy(at, kCyrillic.pairs[c - 0x400], 2);
             at += 2;
-            continue;
-        }
-        watched |= watch.Has(c);
-        if (c < 0x800) { // Cyrillic, Greek, accented Latin
+        } else if (c < 0x800) { // Greek, accented Latin, the C1 controls
+            watched |= watch.Has(c);
             *at++ = char(0xC0 | (c >> 6));
             *at++ = char(0x80 | (c & 0x3F));
-            continue;
+        } else {
+            at = PutWideCharacter(at, c, p, end, keepEscapedBytes);
         }
-        if constexpr (sizeof(wchar_t) == 2) {
-            if (c >= 0xD800 && c < 0xDC00 && p != end) {
-                const auto low = static_cast<char32_t>(*p);
-                if (low >= 0xDC00 && low < 0xE000) {
-                    c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
-                    ++p;
-                }
-            }
-        }
-        if (c >= kFirstEscapedByte && c <= kLastEscapedByte && keepEscapedBytes)
-            *at++ = char(c - 0xDC00);
-        else if (IsSurrogate(c) || c > 0x10FFFF)
-            at = PutCodePoint(at, kReplacement);
-        else
-            at = PutCodePoint(at, c);
     }
     return {at, watched};
 }
@@ -113,13 +117,13 @@ void Encode(std::string& out, std::wstring_view text, bool keepEscapedBytes) {
     constexpr std::size_t kShort = 64;
     if (text.size() <= kShort) {
         char buffer[kShort * kMaxUtf8PerWchar];
-        const char* end = Encode(buffer, text, keepEscapedBytes, {}).end;
+        const char* end = Encode(buffer, text, keepEscapedBytes, kNoCharacters).end;
         out.append(buffer, std::size_t(end - buffer));
         return;
     }
     const std::size_t start = out.size();
     out.resize(start + kMaxUtf8PerWchar * text.size());
-    const char* end = Encode(out.data() + start, text, keepEscapedBytes, {}).end;
+    const char* end = Encode(out.data() + start, text, keepEscapedBytes, kNoCharacters).end;
     out.resize(std::size_t(end - out.data()));
 }
 

@@ -67,6 +67,8 @@ private:
     static constexpr char32_t kLimit = 0xA0;
     bool m_flags[kLimit] = {}; // a flag a character: the encoders look up every one
 };
+// The set of nothing, made once: a default argument would clear a set of flags on every call.
+inline constexpr CharSet kNoCharacters;
 
 // The most UTF-8 bytes one wchar_t becomes.
 inline constexpr std::size_t kMaxUtf8PerWchar = sizeof(wchar_t) == 2 ? 3 : 4;
@@ -77,8 +79,8 @@ struct Encoded {
     char* end;    // after the last byte written
     bool watched; // whether `text` held a character of the watched set
 };
-Encoded PutUtf8(char* at, std::wstring_view text, const CharSet& watch = {});
-Encoded PutValidUtf8(char* at, std::wstring_view text, const CharSet& watch = {});
+Encoded PutUtf8(char* at, std::wstring_view text, const CharSet& watch = kNoCharacters);
+Encoded PutValidUtf8(char* at, std::wstring_view text, const CharSet& watch = kNoCharacters);
 
 // The shortest decimal text that reads back as the same value ("inf", "nan" for those).
 std::string Number(double value);

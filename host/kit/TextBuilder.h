@@ -53,10 +53,10 @@ public:
         m_at = mv72::host::PutFixed(Room(kFixedRoom), value, decimals);
     }
     // As AppendUtf8 and AppendValidUtf8; true when `text` held a character of `watch`.
-    bool PutUtf8(std::wstring_view text, const CharSet& watch = {}) {
+    bool PutUtf8(std::wstring_view text, const CharSet& watch = kNoCharacters) {
         return Finish(mv72::host::PutUtf8(Room(kMaxUtf8PerWchar * text.size()), text, watch));
     }
-    bool PutValidUtf8(std::wstring_view text, const CharSet& watch = {}) {
+    bool PutValidUtf8(std::wstring_view text, const CharSet& watch = kNoCharacters) {
         return Finish(mv72::host::PutValidUtf8(Room(kMaxUtf8PerWchar * text.size()), text, watch));
     }
 

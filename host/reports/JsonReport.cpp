@@ -468,7 +468,13 @@ private:
             out.Advance(encoded.end + 1);
             return;
         }
-        const std::string_view utf8(start + 1, std::size_t(encoded.end - (start + 1)));
+        PutEscaped(out, start, encoded.end);
+    }
+
+    // The rare text with something to escape, encoded from `start` on to `end` after its
+    // opening quote: escaped in its place. Apart from PutText, which saves fewer registers so.
+    [[gnu::noinline]] void PutEscaped(TextBuilder& out, char* start, char* end) {
+        const std::string_view utf8(start + 1, std::size_t(end - (start + 1)));
         m_escaped.Clear();
         m_escaper.Reset(m_escaped);
         m_escaper.String(utf8.data(), rapidjson::SizeType(utf8.size()));

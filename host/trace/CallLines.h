@@ -69,12 +69,18 @@ public:
         m_text.Advance(PutNumber(m_text.Room(kNumberRoom), value));
         return *this;
     }
-    // As UTF-8. The set of nothing is made once: a default argument would be a set of flags
-    // cleared on every call.
+    // As UTF-8.
     CallLines& operator<<(std::wstring_view text) {
-        static constexpr CharSet kNothing{};
-        m_text.PutUtf8(text, kNothing);
+        m_text.PutUtf8(text);
         return *this;
+    }
+    // As UTF-8 between double quotes, the quotes and the longest encoding in one room.
+    void PutQuoted(std::wstring_view text) {
+        char* const start = m_text.Room(2 + kMaxUtf8PerWchar * text.size());
+        *start = '"';
+        char* const end = PutUtf8(start + 1, text).end;
+        *end = '"';
+        m_text.Advance(end + 1);
     }
 
 private:

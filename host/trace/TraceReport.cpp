@@ -47,7 +47,7 @@ bool TraceReport::Start(const CallName& name) {
 }
 
 void TraceReport::Quoted(std::wstring_view text) {
-    m_calls << '"' << text << '"';
+    m_calls.PutQuoted(text);
 }
 
 void TraceReport::Close() {
