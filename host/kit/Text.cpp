@@ -235,7 +235,7 @@ struct Scaled {
 //
 // Digits go from the right as long as a shorter decimal lies between the ends, and the value's
 // are rounded by those that went.
-Decimal ShortestBetween(Scaled scaled, bool even, int decimals) {
+template <bool kFewDigits> Decimal ShortestBetween(Scaled scaled, bool even, int decimals) {
     auto [middle, upper, lower, exactValue, exactUpper, exactLower] = scaled;
     if (exactUpper && !even)
         --upper;                          // the end itself does not read back
@@ -251,6 +251,18 @@ Decimal ShortestBetween(Scaled scaled, bool even, int decimals) {
         lower /= 10;
         ++removed;
     };
+    // Four at a time while a decimal four digits shorter lies between the ends, as dropping one
+    // at a time would, where the shortest may be far shorter than the scaling (`kFewDigits`).
+    while (kFewDigits && upper / 10000 > lower / 10000) {
+        lowerZeros = lowerZeros && lower % 10000 == 0;
+        const std::uint64_t rest = middle % 10000;
+        middleZeros = middleZeros && last == 0 && rest % 1000 == 0;
+        last = int(rest / 1000);
+        middle /= 10000;
+        upper /= 10000;
+        lower /= 10000;
+        removed += 4;
+    }
     while (upper / 10 > lower / 10) {
         lowerZeros = lowerZeros && lower % 10 == 0;
         drop();
@@ -297,7 +309,31 @@ bool ShortestDecimal(double magnitude, Decimal& out) {
     scaled.middle = ShiftDown(value, shift, scaled.exactValue);
     scaled.upper = ShiftDown(Add(value, 2 * five), shift, scaled.exactUpper);
     scaled.lower = ShiftDown(Subtract(value, below * five), shift, scaled.exactLower);
-    out = ShortestBetween(scaled, (mantissa & 1) == 0, decimals);
+    out = ShortestBetween<false>(scaled, (mantissa & 1) == 0, decimals);
+    return true;
+}
+
+// The same for a float, in [2^-16, 2^21), where the sums fit 64 bits: scaled for 10 significant
+// digits, one more than any float needs.
+bool ShortestDecimal(float magnitude, Decimal& out) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &magnitude, sizeof bits);
+    const int biased = int(bits >> 23);
+    const int power = biased - 127;
+    if (power < -16 || power >= 21)
+        return false;
+    const std::uint32_t fraction = bits & ((std::uint32_t(1) << 23) - 1);
+    const std::uint64_t mantissa = fraction | (std::uint32_t(1) << 23);
+    const int decimals = 9 - FloorLog10OfPowerOf2(power); // 3 to 14: below 2^59 with the ends
+    const int shift = 25 - power - decimals;              // 2 to 27
+    const std::uint64_t five = kPowersOf5[decimals];
+    const std::uint64_t below = fraction == 0 && biased > 1 ? 1 : 2;
+    const std::uint64_t value = 4 * mantissa * five, upper = value + 2 * five,
+                        lower = value - below * five;
+    const std::uint64_t lost = (std::uint64_t(1) << shift) - 1;
+    out = ShortestBetween<true>({value >> shift, upper >> shift, lower >> shift,
+                                 (value & lost) == 0, (upper & lost) == 0, (lower & lost) == 0},
+                                (mantissa & 1) == 0, decimals);
     return true;
 }
 
@@ -505,6 +541,55 @@ template <bool fixedOnly> char* PutShortest(char* at, double value) {
     return fraction == 0 ? at : PutNineDecimals(at, fraction);
 }
 
+// The text std::to_chars gives a float in ±[2^-16, 2^21), the trace's percents among them: in
+// fixed notation unless scientific is shorter. Null, with nothing written, for any other value.
+char* PutShortest(char* at, float value) {
+    const float magnitude = std::fabs(value);
+    // Most of the percents are decimals of three places or fewer. Below 8192 floats lie closer
+    // than 0.001, so at most one such decimal reads back as the value, and it is the shortest.
+    // The quotient rounded to double and then to float is the decimal rounded once to float: no
+    // such decimal that is not a float's midpoint lies within 2^-53 of one.
+    if (magnitude > 0 && magnitude < 8192) {
+        const auto thousandths = std::uint32_t(double(magnitude) * 1000 + 0.5);
+        if (float(double(thousandths) / 1000) == magnitude) {
+            const std::uint32_t whole = thousandths / 1000, fraction = thousandths - whole * 1000;
+            if (std::signbit(value))
+                *at++ = '-';
+            at = PutWhole(at, whole);
+            return fraction == 0 ? at : PutNineDecimals(at, fraction * 1000000);
+        }
+    }
+    Decimal decimal;
+    if (!ShortestDecimal(magnitude, decimal))
+        return nullptr;
+    while (decimal.decimals > 0 && decimal.digits % 10 == 0) {
+        decimal.digits /= 10;
+        --decimal.decimals;
+    }
+    const int decimals = decimal.decimals;
+    if (decimals < 0)
+        return nullptr; // a large whole number: scientific may be shorter
+    const auto whole = std::uint32_t(decimal.digits / kPowersOf10[decimals]); // below 2^21
+    // Scientific notation is the shorter only for a whole number ending in zeros, or with three
+    // or more zeros after the point: with a whole part and decimals it needs all those digits
+    // and more.
+    if (whole == 0) {
+        const int count = DigitCount32(std::uint32_t(decimal.digits)); // no more than 9
+        if (count + (count > 1 ? 1 : 0) + 2 < decimals)
+            return nullptr;
+    } else if (decimals == 0 && whole % 10 == 0 && !FixedIsShorter(whole)) {
+        return nullptr;
+    }
+    if (std::signbit(value))
+        *at++ = '-';
+    at = PutWhole(at, whole);
+    if (decimals == 0)
+        return at;
+    *at++ = '.';
+    PutDigitsBefore(at += decimals, decimal.digits - whole * kPowersOf10[decimals], decimals);
+    return at;
+}
+
 } // namespace
 
 std::wstring Wide(std::string_view utf8) {
@@ -618,7 +703,8 @@ char* PutNumber(char* at, double value) {
 }
 
 char* PutNumber(char* at, float value) {
-    return PutAnyShortest(at, value);
+    char* const end = PutShortest(at, value);
+    return end ? end : PutAnyShortest(at, value);
 }
 
 namespace {
