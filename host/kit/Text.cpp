@@ -722,25 +722,23 @@ char* Unsigned(char* start, char* end) {
 // the scaled value lies too close to a half for the scaling's rounding error: then null.
 // Documents hold millions of values, and this is many times faster than formatting in general.
 char* PutFixedQuickly(char* at, double value, int decimals) {
-    static constexpr double kScales[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
     if (decimals >= int(std::size(kScales)))
         return nullptr;
     // Below 1e12 the scaled value is off by less than 2^-53 of it, about 1e-4.
     const double scaled = std::fabs(value) * kScales[decimals];
     if (!(scaled < 1e12))
         return nullptr;
-    const double whole = std::floor(scaled);
-    const double fraction = scaled - whole; // exact
+    const auto whole = static_cast<std::int64_t>(scaled); // rounded down
+    const double fraction = scaled - double(whole);       // exact
     if (std::fabs(fraction - 0.5) < 1e-3)
         return nullptr;
-    const auto n = static_cast<unsigned long long>(whole) + (fraction > 0.5 ? 1 : 0);
+    const auto n = std::uint64_t(whole) + (fraction > 0.5 ? 1 : 0);
     // A whole part below 10^9 is written straight, as are the decimals, leading zeros and all.
     const std::uint64_t wholePart = n / kPowersOf10[decimals];
     if (wholePart < 1000000000) {
-        const auto wholeDigits = unsigned(DigitCount32(std::uint32_t(wholePart)));
         if (n != 0 && std::signbit(value))
             *at++ = '-'; // no "-0.000"
-        PutDigitsBefore(at += wholeDigits, std::uint32_t(wholePart), wholeDigits);
+        at = PutWhole(at, std::uint32_t(wholePart));
         if (decimals > 0) {
             *at++ = '.';
             PutDigitsBefore(at += decimals, std::uint32_t(n - wholePart * kPowersOf10[decimals]),
