@@ -172,28 +172,20 @@ int DigitCount(std::uint64_t n) {
     return count;
 }
 
-// Whether `decimals` decimals write the magnitude exactly: then `out` is the one decimal of that
-// many that reads back as it. Only while the scaled magnitude stays below 1e15, where the scaling
-// is off by far less than a half and the values that read back span less than a unit.
-bool DecimalOf(double magnitude, int decimals, Decimal& out) {
-    const double scaled = magnitude * kScales[decimals];
-    const auto whole = static_cast<std::uint64_t>(scaled + 0.5);
-    // Both exact, so the quotient is the decimal read back, correctly rounded; when it is not
-    // the value, fewer decimals cannot be either.
+// Whether the magnitude, below 1e9, is a decimal of nine or fewer decimals, as most of field
+// books' values are: then `out` is the one decimal of as many as the scaling allows (9 below 1e6,
+// down to 6 below 1e9) that reads back as it, its zeros at the end kept. Only while the scaled
+// magnitude stays below 1e15, where the scaling is off by far less than a half and the values
+// that read back span less than a unit; so at most one whole number lies among them, and a
+// decimal of fewer decimals would be that one too.
+bool ShortDecimal(double magnitude, Decimal& out) {
+    const int decimals = magnitude < 1e6 ? 9 : magnitude < 1e7 ? 8 : magnitude < 1e8 ? 7 : 6;
+    const auto whole = static_cast<std::int64_t>(magnitude * kScales[decimals] + 0.5);
+    // Both exact, so the quotient is the decimal read back, correctly rounded.
     if (double(whole) / kScales[decimals] != magnitude)
         return false;
-    out = {whole, decimals};
+    out = {std::uint64_t(whole), decimals};
     return true;
-}
-
-// A value that four to nine decimals write exactly (in (0, 1e9)), tried with as many as the
-// scaling allows; those with three or fewer go the quick way (PutThreeDecimals). False for any
-// other value, which needs 16 or more significant digits.
-bool ShortDecimal(double magnitude, Decimal& out) {
-    int decimals = 9;
-    while (decimals > 3 && !(magnitude * kScales[decimals] < 1e15))
-        --decimals;
-    return decimals > 3 && DecimalOf(magnitude, decimals, out);
 }
 
 constexpr auto kPowersOf5 = [] {
@@ -234,39 +226,21 @@ std::uint64_t ShiftDown(Product p, int shift, bool& exact) {
     return (p.low >> shift) | (p.high << (64 - shift));
 }
 
-// The shortest decimal that reads back as the magnitude, nearest to it where several are as
-// short (ties to even), as std::to_chars finds it; for a normal magnitude in [2^-30, 2^30),
-// where the sums below fit 128 bits. False outside it.
-//
-// The values that read back as the magnitude lie within half a unit of its last bit on either
-// side (a quarter below a power of two), those at the ends only when its last bit is even.
-// Scaled by 10^D for 18 significant digits, one more than any double needs so that at least one
-// goes, the ends and the value are whole numbers of a 128-bit product shifted down; then digits
-// go from the right as long as a shorter decimal lies between the ends, and the value's are
-// rounded by those that went.
-bool ShortestDecimal(double magnitude, Decimal& out) {
-    std::uint64_t bits;
-    std::memcpy(&bits, &magnitude, sizeof bits);
-    const int biased = int(bits >> 52);
-    const int power = biased - 1023; // of two, the magnitude's first bit
-    if (power < -30 || power >= 30)
-        return false;
-    const std::uint64_t fraction = bits & ((std::uint64_t(1) << 52) - 1);
-    const std::uint64_t mantissa = fraction | (std::uint64_t(1) << 52);
-    // floor(power × log10(2)), 78913 / 2^18 being close enough in this range.
-    const int log10 = power >= 0 ? (power * 78913) >> 18 : -((-power * 78913 + 262143) >> 18);
-    const int decimals = 17 - log10; // 9 to 27, so 5^decimals fits 64 bits
-    // The magnitude is mantissa × 2^(power - 52); ×4 for the ends' quarters and halves, and
-    // 10^decimals is 5^decimals × 2^decimals.
-    const int shift = 54 - power - decimals; // 16 to 57
-    const std::uint64_t five = kPowersOf5[decimals];
-    const bool even = (mantissa & 1) == 0;
-    const std::uint64_t below = fraction == 0 && biased > 1 ? 1 : 2; // quarters below
-    const Product value = Multiply(4 * mantissa, five);
+// A binary value scaled by 10^decimals, and the ends of the values that read back as it, as
+// whole numbers rounded down, with whether nothing was rounded away.
+struct Scaled {
+    std::uint64_t middle, upper, lower;
     bool exactValue, exactUpper, exactLower;
-    std::uint64_t middle = ShiftDown(value, shift, exactValue);
-    std::uint64_t upper = ShiftDown(Add(value, 2 * five), shift, exactUpper);
-    std::uint64_t lower = ShiftDown(Subtract(value, below * five), shift, exactLower);
+};
+
+// The shortest decimal between the ends, nearest to the value where several are as short (ties
+// to even), as std::to_chars finds it, for a value scaled to more digits than it needs, so that
+// at least one goes. `even` tells whether the value's last bit is, so that the ends read back.
+//
+// Digits go from the right as long as a shorter decimal lies between the ends, and the value's
+// are rounded by those that went.
+template <bool kFewDigits> Decimal ShortestBetween(Scaled scaled, bool even, int decimals) {
+    auto [middle, upper, lower, exactValue, exactUpper, exactLower] = scaled;
     if (exactUpper && !even)
         --upper;                          // the end itself does not read back
     bool lowerZeros = exactLower && even; // the lower end reads back and is what is left of it
@@ -281,6 +255,18 @@ bool ShortestDecimal(double magnitude, Decimal& out) {
         lower /= 10;
         ++removed;
     };
+    // Four at a time while a decimal four digits shorter lies between the ends, as dropping one
+    // at a time would, where the shortest may be far shorter than the scaling (`kFewDigits`).
+    while (kFewDigits && upper / 10000 > lower / 10000) {
+        lowerZeros = lowerZeros && lower % 10000 == 0;
+        const std::uint64_t rest = middle % 10000;
+        middleZeros = middleZeros && last == 0 && rest % 1000 == 0;
+        last = int(rest / 1000);
+        middle /= 10000;
+        upper /= 10000;
+        lower /= 10000;
+        removed += 4;
+    }
     while (upper / 10 > lower / 10) {
         lowerZeros = lowerZeros && lower % 10 == 0;
         drop();
@@ -292,7 +278,66 @@ bool ShortestDecimal(double magnitude, Decimal& out) {
     if (middleZeros && last == 5 && middle % 2 == 0)
         last = 4; // a tie: to even
     const bool up = (middle == lower && (!even || !lowerZeros)) || last >= 5;
-    out = {middle + (up ? 1 : 0), decimals - removed};
+    return {middle + (up ? 1 : 0), decimals - removed};
+}
+
+// floor(power × log10(2)), 78913 / 2^18 being close enough for |power| below 1650.
+int FloorLog10OfPowerOf2(int power) {
+    return power >= 0 ? (power * 78913) >> 18 : -((-power * 78913 + 262143) >> 18);
+}
+
+// The shortest decimal that reads back as the magnitude, as std::to_chars finds it; for a normal
+// magnitude in [2^-30, 2^30), where the sums below fit 128 bits. False outside it.
+//
+// The values that read back as the magnitude lie within half a unit of its last bit on either
+// side (a quarter below a power of two), those at the ends only when its last bit is even.
+// Scaled by 10^D for 18 significant digits, one more than any double needs, the ends and the
+// value are whole numbers of a 128-bit product shifted down.
+bool ShortestDecimal(double magnitude, Decimal& out) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &magnitude, sizeof bits);
+    const int biased = int(bits >> 52);
+    const int power = biased - 1023; // of two, the magnitude's first bit
+    if (power < -30 || power >= 30)
+        return false;
+    const std::uint64_t fraction = bits & ((std::uint64_t(1) << 52) - 1);
+    const std::uint64_t mantissa = fraction | (std::uint64_t(1) << 52);
+    const int decimals = 17 - FloorLog10OfPowerOf2(power); // 9 to 27: 5^decimals fits 64 bits
+    // The magnitude is mantissa × 2^(power - 52); ×4 for the ends' quarters and halves, and
+    // 10^decimals is 5^decimals × 2^decimals.
+    const int shift = 54 - power - decimals; // 16 to 57
+    const std::uint64_t five = kPowersOf5[decimals];
+    const std::uint64_t below = fraction == 0 && biased > 1 ? 1 : 2; // quarters below
+    const Product value = Multiply(4 * mantissa, five);
+    Scaled scaled;
+    scaled.middle = ShiftDown(value, shift, scaled.exactValue);
+    scaled.upper = ShiftDown(Add(value, 2 * five), shift, scaled.exactUpper);
+    scaled.lower = ShiftDown(Subtract(value, below * five), shift, scaled.exactLower);
+    out = ShortestBetween<false>(scaled, (mantissa & 1) == 0, decimals);
+    return true;
+}
+
+// The same for a float, in [2^-16, 2^21), where the sums fit 64 bits: scaled for 10 significant
+// digits, one more than any float needs.
+bool ShortestDecimal(float magnitude, Decimal& out) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &magnitude, sizeof bits);
+    const int biased = int(bits >> 23);
+    const int power = biased - 127;
+    if (power < -16 || power >= 21)
+        return false;
+    const std::uint32_t fraction = bits & ((std::uint32_t(1) << 23) - 1);
+    const std::uint64_t mantissa = fraction | (std::uint32_t(1) << 23);
+    const int decimals = 9 - FloorLog10OfPowerOf2(power); // 3 to 14: below 2^59 with the ends
+    const int shift = 25 - power - decimals;              // 2 to 27
+    const std::uint64_t five = kPowersOf5[decimals];
+    const std::uint64_t below = fraction == 0 && biased > 1 ? 1 : 2;
+    const std::uint64_t value = 4 * mantissa * five, upper = value + 2 * five,
+                        lower = value - below * five;
+    const std::uint64_t lost = (std::uint64_t(1) << shift) - 1;
+    out = ShortestBetween<true>({value >> shift, upper >> shift, lower >> shift,
+                                 (value & lost) == 0, (upper & lost) == 0, (lower & lost) == 0},
+                                (mantissa & 1) == 0, decimals);
     return true;
 }
 
@@ -303,7 +348,7 @@ constexpr char kDigitPairs[] =
     "6869707172737475767778798081828384858687888990919293949596979899";
 
 // How many digits `n` has (1 for zero).
-int DigitCount32(std::uint32_t n) {
+inline int DigitCount32(std::uint32_t n) {
     if (n < 10000)
         return n < 100 ? (n < 10 ? 1 : 2) : (n < 1000 ? 3 : 4);
     if (n < 100000000)
@@ -353,42 +398,127 @@ void PutDigitsBefore(char* end, std::uint64_t n, int count) {
     PutDigitsBefore(end, std::uint32_t(n), unsigned(count));
 }
 
-// The text std::to_chars gives a magnitude in (0, 1e9) that three or fewer decimals write
-// exactly, as most of field books' values are, written straight from the scaled whole number and
-// its zeros cut from the end: fixed notation is the shorter for it, but for whole numbers ending
-// in zeros, which are left to PutShortest as is any other value (null, nothing written).
-// Reports print millions of these.
-char* PutThreeDecimals(char* at, double value, double magnitude, bool fixedOnly) {
+// Every number below 1000 as three digits, leading zeros and all, and in the fourth byte how
+// many are left once its zeros at the end are cut (none of 0): numbers three digits at a time,
+// four bytes copied at once. One array, so that a copy may begin inside an entry.
+constexpr auto kTriples = [] {
+    std::array<char, 4000> triples{};
+    for (std::size_t i = 0; i < 1000; ++i) {
+        triples[4 * i] = char('0' + i / 100);
+        triples[4 * i + 1] = char('0' + i / 10 % 10);
+        triples[4 * i + 2] = char('0' + i % 10);
+        triples[4 * i + 3] = char(i == 0 ? 0 : i % 100 == 0 ? 1 : i % 10 == 0 ? 2 : 3);
+    }
+    return triples;
+}();
+const char* Triple(std::uint32_t n) {
+    return kTriples.data() + 4 * n;
+}
+
+// Writes `n`, below 1000, without leading zeros ("0" for none) and four bytes at most; returns
+// the end of its digits.
+char* PutBelowThousand(char* at, std::uint32_t n) {
+    const int skip = (n < 100 ? 1 : 0) + (n < 10 ? 1 : 0);
+    std::memcpy(at, Triple(n) + skip, 4); // within the array: 99 is followed by 100
+    return at + 3 - skip;
+}
+
+// Writes `n`, below 10^9, without leading zeros ("0" for none); returns the end.
+char* PutWhole(char* at, std::uint32_t n) {
+    if (n < 1000)
+        return PutBelowThousand(at, n);
+    if (n < 1000000) {
+        const std::uint32_t high = n / 1000;
+        at = PutBelowThousand(at, high);
+        std::memcpy(at, Triple(n - high * 1000), 4);
+        return at + 3;
+    }
+    const std::uint32_t high = n / 1000000, rest = n - high * 1000000;
+    const std::uint32_t middle = rest / 1000;
+    at = PutBelowThousand(at, high);
+    std::memcpy(at, Triple(middle), 4);
+    std::memcpy(at + 3, Triple(rest - middle * 1000), 4);
+    return at + 6;
+}
+
+// Writes the point and the nine decimals `fraction` (not zero) at `at` without their zeros at the
+// end; returns the end.
+char* PutNineDecimals(char* at, std::uint32_t fraction) {
+    *at = '.';
+    const std::uint32_t high = fraction / 1000000, rest = fraction - high * 1000000;
+    std::memcpy(at + 1, Triple(high), 4);
+    if (rest == 0)
+        return at + 1 + Triple(high)[3];
+    const std::uint32_t middle = rest / 1000, low = rest - middle * 1000;
+    std::memcpy(at + 4, Triple(middle), 4);
+    if (low == 0)
+        return at + 4 + Triple(middle)[3];
+    std::memcpy(at + 7, Triple(low), 4);
+    return at + 7 + Triple(low)[3];
+}
+
+// Whether std::to_chars writes a whole number below 1e9 in fixed notation, as it does unless
+// scientific is shorter.
+bool FixedIsShorter(std::uint32_t whole) {
+    int significant = DigitCount32(whole);
+    const int digits = significant;
+    for (std::uint32_t rest = whole; rest % 10 == 0; rest /= 10)
+        --significant;
+    return significant + (significant > 1 ? 1 : 0) + 4 >= digits;
+}
+
+// PutShortest for a magnitude in (0, 1e9) that is not a short decimal: 16 or 17 significant
+// digits, angles in degrees among them. Apart, so that the common case keeps few registers.
+char* PutLongDecimal(char* at, double value, double magnitude, bool fixedOnly) {
     Decimal decimal;
-    if (!DecimalOf(magnitude, 3, decimal)) // below 1e9, so the scaled value is below 1e12
+    if (!ShortestDecimal(magnitude, decimal))
         return nullptr;
-    const auto whole = std::uint32_t(decimal.digits / 1000);
-    const auto fraction = std::uint32_t(decimal.digits - std::uint64_t(whole) * 1000);
-    if (fraction == 0 && whole % 10 == 0 && !fixedOnly)
-        return nullptr;
+    while (decimal.decimals > 0 && decimal.digits % 10 == 0) { // where rounded up
+        decimal.digits /= 10;
+        --decimal.decimals;
+    }
+    const int decimals = decimal.decimals;
+    if (decimals <= 0)
+        return nullptr; // not so: a whole number below 1e9 is a short decimal
+    const auto whole = static_cast<std::uint32_t>(magnitude);
+    const std::uint64_t fraction = whole ? decimal.digits - whole * kPowersOf10[decimals]
+                                         : decimal.digits; // up to 26 decimals
+    const int wholeDigits = DigitCount32(whole);           // "0" for none
+    const int fixedLength = wholeDigits + 1 + decimals;
+    // With a whole part, scientific notation needs all those digits and more.
+    if (!fixedOnly && whole == 0) {
+        const int count = DigitCount(decimal.digits);
+        const int exponent = count - 1 - decimals;
+        const int scientificLength =
+            count + (count > 1 ? 1 : 0) + 2 + (std::abs(exponent) >= 100 ? 3 : 2);
+        if (scientificLength < fixedLength)
+            return nullptr;
+    }
     if (std::signbit(value))
         *at++ = '-';
-    const int wholeDigits = DigitCount32(whole); // "0" for none
-    at += wholeDigits;
-    PutDigitsBefore(at, whole, unsigned(wholeDigits));
-    if (fraction == 0)
-        return at;
-    *at++ = '.';
-    if (fraction % 100 == 0) {
-        *at++ = char('0' + fraction / 100);
-    } else if (fraction % 10 == 0) {
-        std::memcpy(at, kDigitPairs + 2 * (fraction / 10), 2);
-        at += 2;
+    char* const end = at + fixedLength;
+    PutWhole(at, whole);                  // first: it writes up to three bytes beyond its digits
+    if (decimals > 9 && decimals <= 18) { // most: the last nine three at a time
+        const std::uint64_t high = fraction / 1000000000;
+        const auto low = std::uint32_t(fraction - high * 1000000000);
+        char* const last = end - 9;
+        PutDigitsBefore(last, std::uint32_t(high), unsigned(decimals - 9));
+        const std::uint32_t top = low / 1000000, rest = low - top * 1000000;
+        const std::uint32_t middle = rest / 1000;
+        std::memcpy(last, Triple(top), 4);
+        std::memcpy(last + 3, Triple(middle), 4);
+        std::memcpy(last + 6, Triple(rest - middle * 1000), 4); // one byte beyond: room enough
     } else {
-        PutDigitsBefore(at += 3, fraction, 3u);
+        PutDigitsBefore(end, fraction, decimals);
     }
-    return at;
+    end[-decimals - 1] = '.';
+    return end;
 }
 
 // The text std::to_chars gives the value, for a value whose shortest decimal the above find:
 // in fixed notation unless scientific is shorter (always in fixed notation with `fixedOnly`,
 // and then zero unsigned). Null, with nothing written, for any other value.
-char* PutShortest(char* at, double value, bool fixedOnly) {
+template <bool fixedOnly> char* PutShortest(char* at, double value) {
     const double magnitude = std::fabs(value);
     if (!(magnitude < 1e9))
         return nullptr;
@@ -398,10 +528,43 @@ char* PutShortest(char* at, double value, bool fixedOnly) {
         *at++ = '0';
         return at;
     }
-    if (char* const end = PutThreeDecimals(at, value, magnitude, fixedOnly))
-        return end;
     Decimal decimal;
-    if (!ShortDecimal(magnitude, decimal) && !ShortestDecimal(magnitude, decimal))
+    if (!ShortDecimal(magnitude, decimal))
+        return PutLongDecimal(at, value, magnitude, fixedOnly);
+    // Most values: written three decimals at a time. The whole part of the decimal is the
+    // magnitude's: a whole number between the two would read back as itself.
+    const auto whole = static_cast<std::uint32_t>(magnitude);
+    const auto fraction = std::uint32_t(decimal.digits - whole * kPowersOf10[decimal.decimals]) *
+                          std::uint32_t(kPowersOf10[9 - decimal.decimals]);
+    if (!fixedOnly && (whole == 0 ? fraction < 1000000 // 0.000 and more zeros
+                                  : fraction == 0 && whole % 10 == 0 && !FixedIsShorter(whole)))
+        return nullptr; // left to std::to_chars, which writes some of them in scientific
+    if (std::signbit(value))
+        *at++ = '-';
+    at = PutWhole(at, whole);
+    return fraction == 0 ? at : PutNineDecimals(at, fraction);
+}
+
+// The text std::to_chars gives a float in ±[2^-16, 2^21), the trace's percents among them: in
+// fixed notation unless scientific is shorter. Null, with nothing written, for any other value.
+char* PutShortest(char* at, float value) {
+    const float magnitude = std::fabs(value);
+    // Most of the percents are decimals of three places or fewer. Below 8192 floats lie closer
+    // than 0.001, so at most one such decimal reads back as the value, and it is the shortest.
+    // The quotient rounded to double and then to float is the decimal rounded once to float: no
+    // such decimal that is not a float's midpoint lies within 2^-53 of one.
+    if (magnitude > 0 && magnitude < 8192) {
+        const auto thousandths = std::uint32_t(double(magnitude) * 1000 + 0.5);
+        if (float(double(thousandths) / 1000) == magnitude) {
+            const std::uint32_t whole = thousandths / 1000, fraction = thousandths - whole * 1000;
+            if (std::signbit(value))
+                *at++ = '-';
+            at = PutWhole(at, whole);
+            return fraction == 0 ? at : PutNineDecimals(at, fraction * 1000000);
+        }
+    }
+    Decimal decimal;
+    if (!ShortestDecimal(magnitude, decimal))
         return nullptr;
     while (decimal.decimals > 0 && decimal.digits % 10 == 0) {
         decimal.digits /= 10;
@@ -409,37 +572,26 @@ char* PutShortest(char* at, double value, bool fixedOnly) {
     }
     const int decimals = decimal.decimals;
     if (decimals < 0)
-        return nullptr; // not so: a whole number below 1e9 is a short decimal
-    // The whole part of the shortest decimal is the magnitude's: a whole number between the two
-    // would read back as itself.
-    const auto whole = static_cast<std::uint32_t>(magnitude);
-    const std::uint64_t fraction = whole ? decimal.digits - whole * kPowersOf10[decimals]
-                                         : decimal.digits; // up to 26 decimals
-    const int wholeDigits = DigitCount32(whole);           // "0" for none
-    const int fixedLength = wholeDigits + (decimals > 0 ? 1 + decimals : 0);
-    // With a whole part and decimals, scientific notation needs all those digits and more.
-    if (!fixedOnly && (whole == 0 || decimals == 0)) {
-        const int count = DigitCount(decimal.digits);
-        const int exponent = count - 1 - decimals;
-        // With decimals the last digit is not zero: only a whole number has zeros to drop.
-        int significant = count;
-        if (decimals == 0)
-            for (std::uint32_t rest = whole; rest % 10 == 0; rest /= 10)
-                --significant;
-        const int scientificLength =
-            significant + (significant > 1 ? 1 : 0) + 2 + (std::abs(exponent) >= 100 ? 3 : 2);
-        if (scientificLength < fixedLength)
+        return nullptr; // a large whole number: scientific may be shorter
+    const auto whole = std::uint32_t(decimal.digits / kPowersOf10[decimals]); // below 2^21
+    // Scientific notation is the shorter only for a whole number ending in zeros, or with three
+    // or more zeros after the point: with a whole part and decimals it needs all those digits
+    // and more.
+    if (whole == 0) {
+        const int count = DigitCount32(std::uint32_t(decimal.digits)); // no more than 9
+        if (count + (count > 1 ? 1 : 0) + 2 < decimals)
             return nullptr;
+    } else if (decimals == 0 && whole % 10 == 0 && !FixedIsShorter(whole)) {
+        return nullptr;
     }
     if (std::signbit(value))
         *at++ = '-';
-    char* const end = at + fixedLength;
-    if (decimals > 0) {
-        PutDigitsBefore(end, fraction, decimals);
-        end[-decimals - 1] = '.';
-    }
-    PutDigitsBefore(at + wholeDigits, whole, unsigned(wholeDigits));
-    return end;
+    at = PutWhole(at, whole);
+    if (decimals == 0)
+        return at;
+    *at++ = '.';
+    PutDigitsBefore(at += decimals, decimal.digits - whole * kPowersOf10[decimals], decimals);
+    return at;
 }
 
 } // namespace
@@ -550,12 +702,13 @@ void AppendNumber(std::string& out, float value) {
 }
 
 char* PutNumber(char* at, double value) {
-    char* const end = PutShortest(at, value, false);
+    char* const end = PutShortest<false>(at, value);
     return end ? end : PutAnyShortest(at, value);
 }
 
 char* PutNumber(char* at, float value) {
-    return PutAnyShortest(at, value);
+    char* const end = PutShortest(at, value);
+    return end ? end : PutAnyShortest(at, value);
 }
 
 namespace {
@@ -573,25 +726,23 @@ char* Unsigned(char* start, char* end) {
 // the scaled value lies too close to a half for the scaling's rounding error: then null.
 // Documents hold millions of values, and this is many times faster than formatting in general.
 char* PutFixedQuickly(char* at, double value, int decimals) {
-    static constexpr double kScales[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
     if (decimals >= int(std::size(kScales)))
         return nullptr;
     // Below 1e12 the scaled value is off by less than 2^-53 of it, about 1e-4.
     const double scaled = std::fabs(value) * kScales[decimals];
     if (!(scaled < 1e12))
         return nullptr;
-    const double whole = std::floor(scaled);
-    const double fraction = scaled - whole; // exact
+    const auto whole = static_cast<std::int64_t>(scaled); // rounded down
+    const double fraction = scaled - double(whole);       // exact
     if (std::fabs(fraction - 0.5) < 1e-3)
         return nullptr;
-    const auto n = static_cast<unsigned long long>(whole) + (fraction > 0.5 ? 1 : 0);
+    const auto n = std::uint64_t(whole) + (fraction > 0.5 ? 1 : 0);
     // A whole part below 10^9 is written straight, as are the decimals, leading zeros and all.
     const std::uint64_t wholePart = n / kPowersOf10[decimals];
     if (wholePart < 1000000000) {
-        const auto wholeDigits = unsigned(DigitCount32(std::uint32_t(wholePart)));
         if (n != 0 && std::signbit(value))
             *at++ = '-'; // no "-0.000"
-        PutDigitsBefore(at += wholeDigits, std::uint32_t(wholePart), wholeDigits);
+        at = PutWhole(at, std::uint32_t(wholePart));
         if (decimals > 0) {
             *at++ = '.';
             PutDigitsBefore(at += decimals, std::uint32_t(n - wholePart * kPowersOf10[decimals]),
@@ -632,7 +783,7 @@ std::string Fixed(double value, int decimals) {
 }
 
 char* PutExact(char* at, double value) {
-    if (char* const end = PutShortest(at, value, true))
+    if (char* const end = PutShortest<true>(at, value))
         return end;
     const auto result = std::to_chars(at, at + kFixedRoom, value, std::chars_format::fixed);
     if (result.ec != std::errc())

@@ -149,6 +149,70 @@ TEST(Numbers, EveryDoubleAsTheStandardLibraryWritesIt) {
     }
 }
 
+// The trace's percents are floats, written without the standard library where they are near
+// them: every float there is std::to_chars's text, checked for a sample of every size (a float of
+// every 17th bit pattern), the percents of books of many lengths, decimals of three places, the
+// edges and random bit patterns.
+TEST(Numbers, EveryFloatAsTheStandardLibraryWritesIt) {
+    const auto check = [](float value) {
+        char standard[64], ours[kNumberRoom];
+        const char* const end = std::to_chars(standard, standard + sizeof standard, value).ptr;
+        return std::string_view(standard, std::size_t(end - standard)) ==
+               std::string_view(ours, std::size_t(PutNumber(ours, value) - ours));
+    };
+    const auto of = [](std::uint32_t bits) {
+        float value;
+        std::memcpy(&value, &bits, sizeof value);
+        return value;
+    };
+    const auto bitsOf = [](float value) {
+        std::uint32_t bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        return bits;
+    };
+    // 2^-17 to 2^22, a little beyond where the quick way ends on either side.
+    for (std::uint32_t bits = bitsOf(0x1p-17f); bits < bitsOf(0x1p22f); bits += 17)
+        ASSERT_TRUE(check(of(bits))) << std::hexfloat << of(bits);
+    for (const std::size_t lines : {1, 3, 7, 100, 999, 1000, 65536, 100000, 999999, 1000000})
+        for (std::size_t line = 1; line <= lines; line += 1 + lines / 200000)
+            ASSERT_TRUE(check(float(100.0 * double(line) / double(lines))))
+                << line << " of " << lines;
+    // The decimals of three places the quick way finds, below 8192 where it ends.
+    for (int thousandths = 0; thousandths < 8200000; thousandths += 7) {
+        const float value = float(thousandths / 1000.0);
+        ASSERT_TRUE(check(value)) << thousandths;
+        ASSERT_TRUE(check(std::nextafter(value, FLT_MAX))) << thousandths;
+    }
+    std::vector<float> edges = {0.0f,
+                                std::numeric_limits<float>::infinity(),
+                                std::numeric_limits<float>::quiet_NaN(),
+                                std::numeric_limits<float>::denorm_min(),
+                                FLT_MIN,
+                                FLT_MAX,
+                                1e6f,
+                                2e6f,
+                                1234567.0f,
+                                1e-5f,
+                                1e-4f,
+                                0.001f,
+                                100.0f};
+    for (int power = -20; power <= 24; ++power)
+        edges.push_back(std::ldexp(1.0f, power));
+    for (const float edge : std::vector<float>(edges)) {
+        edges.push_back(std::nextafter(edge, 0.0f));
+        edges.push_back(std::nextafter(edge, FLT_MAX));
+    }
+    for (const float edge : edges) {
+        ASSERT_TRUE(check(edge)) << std::hexfloat << edge;
+        ASSERT_TRUE(check(-edge)) << std::hexfloat << -edge;
+    }
+    std::mt19937 random(2024);
+    for (int i = 0; i < 1000000; ++i) {
+        const float any = of(random());
+        ASSERT_TRUE(check(any)) << std::hexfloat << any;
+    }
+}
+
 // What JSON relies on to give every value a decimal point without searching its text.
 TEST(Numbers, ExactHasAPointUnlessWhole) {
     const auto check = [](double value) {
