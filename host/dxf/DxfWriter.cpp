@@ -173,7 +173,6 @@ void DxfWriter::Add(const points::Point& p) {
     Extend(x, y, p.place.z.value_or(0));
     const PlaceText place(x, y, p.place.z, Decimals(p.IsComputed() || p.transformed));
 
-    m_entities.Clear();
     Group g{m_entities};
     if (m_options.sightLines && p.kind != points::Kind::Station && p.sightFrom &&
         Finite(*p.sightFrom)) {
@@ -207,12 +206,21 @@ void DxfWriter::Add(const points::Point& p) {
         g(2, kAttributeTags[i])(70, 0);
     }
     g(0, "SEQEND")(8, layer);
+    // Points gather until they outgrow the scratch's block, and then go to its stream in one
+    // piece rather than being copied into the block.
+    if (m_entities.Size() > points::Scratch::kBlock)
+        HandEntities();
+}
+
+void DxfWriter::HandEntities() {
     m_scratch.Write(m_entities.View());
+    m_entities.Clear();
 }
 
 void DxfWriter::Finish() {
     if (m_finished)
         return;
+    HandEntities();
     WriteHeader();
     WriteTables();
     WriteBlocks();
