@@ -2,6 +2,7 @@
 // digit and rounds the exact value.
 #include "wording/Formatting.h"
 #include "kit/Text.h"
+#include "kit/TextBuilder.h"
 #include "points/FieldDate.h"
 
 #include <gtest/gtest.h>
@@ -191,6 +192,34 @@ TEST(Dates, ShownDatesAgreeWithShownDate) {
                 EXPECT_EQ(date, expected) << Utf8(date); // shown as the field book gave it
         }
     }
+}
+
+// Whole numbers as to_chars writes them: every one below ten million, each power of ten and its
+// neighbours, the ends of the range, and random ones of every size.
+TEST(Numbers, PutIntAsTheStandardLibraryWritesIt) {
+    TextBuilder out;
+    const auto expectSame = [&out](long long value) {
+        char general[24];
+        const std::string_view want(
+            general,
+            std::size_t(std::to_chars(general, general + sizeof general, value).ptr - general));
+        out.Clear();
+        out.PutInt(value);
+        if (out.View() != want)
+            ADD_FAILURE() << want << " written as " << out.View();
+    };
+    for (long long n = 0; n < 10000000; ++n)
+        expectSame(n);
+    for (long long power = 1; power <= std::numeric_limits<long long>::max() / 10; power *= 10)
+        for (const long long near : {power - 1, power, power + 1, -power - 1, -power, -power + 1})
+            expectSame(near);
+    for (const long long edge :
+         {std::numeric_limits<long long>::min(), std::numeric_limits<long long>::max(),
+          0xFFFFFFFFLL, 0x100000000LL, -1LL})
+        expectSame(edge);
+    std::mt19937_64 random(72);
+    for (int i = 0; i < 1000000; ++i)
+        expectSame((long long)(random() >> (random() % 64)) * (i % 2 ? 1 : -1));
 }
 
 TEST(Numbers, FixedPrintsEveryDigitOfLargeValues) {
