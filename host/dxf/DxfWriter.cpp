@@ -13,9 +13,21 @@
 namespace mv72::host::dxf {
 namespace {
 
+// A number's text, written once however often a point repeats it: exact, or with `decimals`
+// places when computed.
+struct NumberText {
+    char text[kFixedRoom]; // not cleared: what lies past `size` is copied, never written out
+    std::size_t size = 0;
+    NumberText(double value, std::optional<int> decimals)
+        : size(std::size_t((decimals ? PutFixed(text, value, *decimals) : PutExact(text, value)) -
+                           text)) {}
+    std::string_view View() const { return {text, size}; }
+};
+
 // A group: its code right-aligned in three characters, then its value, each on a line.
 // Written straight into the text, without a string for each number: a point takes a dozen.
 struct Group {
+    static constexpr std::size_t kShortNumber = 16;
     TextBuilder& text;
     void Code(int code) {
         char digits[5] = {' ', ' ', ' ', '\r', '\n'}; // codes run from 0 to 999
@@ -30,6 +42,19 @@ struct Group {
         at[value.size()] = '\r';
         at[value.size() + 1] = '\n';
         text.Advance(at + value.size() + 2);
+        return *this;
+    }
+    // Most numbers are short: their room's start goes in one copy of fixed size, a few moves,
+    // where a copy of a size known only when running is a call of memcpy.
+    Group& operator()(int code, const NumberText& number) {
+        if (number.size > kShortNumber)
+            return (*this)(code, number.View());
+        Code(code);
+        char* const at = text.Room(kShortNumber + 2);
+        std::memcpy(at, number.text, kShortNumber);
+        at[number.size] = '\r';
+        at[number.size + 1] = '\n';
+        text.Advance(at + number.size + 2);
         return *this;
     }
     Group& operator()(int code, const char* value) {
@@ -53,17 +78,6 @@ struct Group {
     }
 };
 
-// A number's text, written once however often a point repeats it: exact, or with `decimals`
-// places when computed.
-struct NumberText {
-    char text[kFixedRoom];
-    std::size_t size = 0;
-    NumberText(double value, std::optional<int> decimals)
-        : size(std::size_t((decimals ? PutFixed(text, value, *decimals) : PutExact(text, value)) -
-                           text)) {}
-    std::string_view View() const { return {text, size}; }
-};
-
 // A place's coordinates as the groups 10/20/30 (or 11/21/31 with base 11) write them.
 struct PlaceText {
     NumberText x, y;
@@ -77,9 +91,9 @@ struct PlaceText {
 };
 
 void Place(Group& g, int base, const PlaceText& place) {
-    g(base, place.x.View())(base + 10, place.y.View());
+    g(base, place.x)(base + 10, place.y);
     if (place.z)
-        g(base + 20, place.z->View());
+        g(base + 20, *place.z);
 }
 
 bool Finite(const points::Position& p) {
@@ -190,10 +204,10 @@ void DxfWriter::Add(const points::Point& p) {
         g(0, "ATTRIB")(8, layer);
         if (i == 0 || kAttributes[i].right != kAttributes[i - 1].right)
             right.emplace(x + kAttributes[i].right * h, Decimals(true));
-        g(10, right->View());
-        g(20, NumberText(y + kAttributes[i].up * h, Decimals(true)).View());
+        g(10, *right);
+        g(20, NumberText(y + kAttributes[i].up * h, Decimals(true)));
         if (place.z)
-            g(30, place.z->View());
+            g(30, *place.z);
         g(40, m_textHeight);
         g.Code(1);
         if (i == 0)
