@@ -11,6 +11,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -261,6 +262,41 @@ TEST(Numbers, FixedRoundsTheExactValue) {
         for (const int decimals : {0, 1, 3, 6, 9})
             ASSERT_EQ(Fixed(value, decimals), exact(value, decimals))
                 << std::hexfloat << value << " to " << decimals << " places";
+}
+
+// The listing's rounding to tenths of a second agrees with llround's: on halves of a tenth and
+// the doubles beside them, random angles, and random doubles up to where tenths end.
+TEST(Numbers, DegreesMinutesSecondsRoundAsLlround) {
+    const auto expected = [](double degrees) {
+        const long long tenths = std::llround(std::fabs(degrees) * 36000.0);
+        char text[64];
+        std::snprintf(text, sizeof text, "%s%lld°%02lld'%02lld.%lld\"",
+                      degrees < 0 && tenths ? "-" : "", tenths / 36000, tenths / 600 % 60,
+                      tenths % 600 / 10, tenths % 10);
+        return std::string(text);
+    };
+    const auto expectSame = [&](double degrees) {
+        if (FormatDms(degrees) != expected(degrees))
+            ADD_FAILURE() << expected(degrees) << " written as " << FormatDms(degrees);
+    };
+    std::mt19937_64 random(72);
+    std::uniform_real_distribution<double> angle(-720.0, 720.0);
+    for (int i = 0; i < 300000; ++i) {
+        const double half = (double(random() % 100000000) + 0.5) / 36000.0;
+        for (const double near : {half, std::nextafter(half, 0.0), std::nextafter(half, 1e9)}) {
+            expectSame(near);
+            expectSame(-near);
+        }
+        expectSame(angle(random));
+        std::uint64_t bits = random();
+        double any;
+        std::memcpy(&any, &bits, sizeof any);
+        if (std::isfinite(any) && std::fabs(any) < 1e14)
+            expectSame(any);
+        if (const double scaled = std::ldexp(double(random() >> 11), -int(random() % 64));
+            scaled < 1e14)
+            expectSame(scaled);
+    }
 }
 
 TEST(Numbers, DegreesMinutesSeconds) {
