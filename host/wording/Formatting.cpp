@@ -52,12 +52,6 @@ std::optional<std::string_view> ShownDates::Of(std::wstring_view date) {
     return std::string_view(shown.text, shown.size);
 }
 
-bool ExactIsWhole(double value) {
-    // From 2^52 on every double is whole; below, the conversion cuts the fraction.
-    return !(std::fabs(value) < 4503599627370496.0) ||
-           double(static_cast<long long>(value)) == value;
-}
-
 void PutDms(TextBuilder& out, double degrees) {
     if (!std::isfinite(degrees) || std::fabs(degrees) >= 1e14) {
         out.PutExact(degrees); // beyond whole tenths of a second
