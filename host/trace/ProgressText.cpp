@@ -2,8 +2,6 @@
 
 #include "kit/Text.h"
 
-#include <cmath>
-
 namespace mv72::host {
 
 namespace {
@@ -21,7 +19,8 @@ char* PutProgress(char* at, float percent) {
     // float's interval. The float of the thousandths is checked to be this one.
     if (!(percent > 0.0f && percent < 1000.0f))
         return PutNumber(at, percent);
-    const long thousandths = std::lround(double(percent) * 1000.0);
+    // Rounded without the C library's call: a candidate, which the check below confirms.
+    const auto thousandths = static_cast<long>(double(percent) * 1000.0 + 0.5);
     if (float(double(thousandths) / 1000.0) != percent)
         return PutNumber(at, percent);
     // Fixed notation: the exponent form is never shorter above a thousandth.
