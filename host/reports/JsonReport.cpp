@@ -72,7 +72,8 @@ public:
             m_values[1][std::size_t(operation.field)] = Piece("}," + key + "{\"value\":");
         }
         for (const EntryKind kind : {EntryKind::Station, EntryKind::Observation, EntryKind::Line})
-            m_kinds[std::size_t(kind)] = Piece(",\"kind\":\"" + std::string(KindName(kind)) + '"');
+            m_kinds[std::size_t(kind)] = Piece(",\"kind\":\"" + std::string(KindName(kind)) +
+                                               (kind == EntryKind::Line ? "\"" : "\",\"name\":"));
         for (std::size_t readAs = 0; readAs < kReadAsCount; ++readAs) {
             const std::string read =
                 "\",\"read\":\"" + std::string(ReadAsName(ReadAs(readAs))) + "\",\"text\":";
@@ -88,7 +89,7 @@ public:
     const Piece& Value(Field field, bool first) const {
         return m_values[first ? 0 : 1][std::size_t(field)];
     }
-    // ,"kind":"station"
+    // ,"kind":"station","name": for a record (its name follows), ,"kind":"line" for a line
     const Piece& Kind(EntryKind kind) const { return m_kinds[std::size_t(kind)]; }
     // What comes between a value and its text: ,"unit":"deg","read":"dms","text":
     const Piece& Unit(bool angle, ReadAs readAs) const {
@@ -406,8 +407,8 @@ private:
         Spill();
     }
 
+    // After the record's kind and its key "name".
     void PutRecordFields(TextBuilder& out, const Entry& record) {
-        out.Put(",\"name\":");
         PutText(out, record.name);
         bool first = true;
         for (std::size_t i = 0; i < kMeasuredCount; ++i) {
