@@ -4,6 +4,7 @@
 #include "kit/Text.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -24,12 +25,31 @@ struct NumberText {
     std::string_view View() const { return {text, size}; }
 };
 
+// The codes below 100 as a group writes them, "  8\r\n", each padded to eight bytes so that it
+// goes in one move: a point's entities have some forty groups.
+struct ShortCode {
+    char text[8];
+};
+constexpr auto kShortCodes = [] {
+    std::array<ShortCode, 100> codes{};
+    for (int code = 0; code < 100; ++code)
+        codes[std::size_t(code)] = {{' ', code < 10 ? ' ' : char('0' + code / 10),
+                                     char('0' + code % 10), '\r', '\n', 0, 0, 0}};
+    return codes;
+}();
+
 // A group: its code right-aligned in three characters, then its value, each on a line.
 // Written straight into the text, without a string for each number: a point takes a dozen.
 struct Group {
     static constexpr std::size_t kShortNumber = 16;
     TextBuilder& text;
     void Code(int code) {
+        if (unsigned(code) < std::size(kShortCodes)) { // as the entities' groups all are
+            char* const at = text.Room(sizeof(ShortCode));
+            std::memcpy(at, kShortCodes[code].text, sizeof(ShortCode));
+            text.Advance(at + 5);
+            return;
+        }
         char digits[5] = {' ', ' ', ' ', '\r', '\n'}; // codes run from 0 to 999
         for (int i = 2; i >= 0 && (code > 0 || i == 2); --i, code /= 10)
             digits[i] = char('0' + code % 10);
