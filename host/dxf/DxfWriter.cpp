@@ -77,6 +77,13 @@ struct Group {
         text.Advance(at + number.size + 2);
         return *this;
     }
+    // Texts a point repeats (its layer, the text height) as pieces of fixed room.
+    Group& operator()(int code, const Piece& value) {
+        Code(code);
+        value.PutTo(text);
+        text.Put(std::string_view("\r\n", 2));
+        return *this;
+    }
     Group& operator()(int code, const char* value) {
         return (*this)(code, std::string_view(value));
     }
@@ -201,7 +208,7 @@ void DxfWriter::Extend(double x, double y, double z) {
 void DxfWriter::Add(const points::Point& p) {
     if (!Finite(p.place))
         return;
-    const std::string_view layer = Layer(p);
+    const Piece layer(Layer(p));
     // East is the drawing's X, north its Y.
     const double x = p.place.y, y = p.place.x;
     Extend(x, y, p.place.z.value_or(0));
