@@ -4,6 +4,7 @@
 #include "kit/Text.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -13,11 +14,42 @@
 namespace mv72::host::dxf {
 namespace {
 
+// A number's text, written once however often a point repeats it: exact, or with `decimals`
+// places when computed.
+struct NumberText {
+    char text[kFixedRoom]; // not cleared: what lies past `size` is copied, never written out
+    std::size_t size = 0;
+    NumberText(double value, std::optional<int> decimals)
+        : size(std::size_t((decimals ? PutFixed(text, value, *decimals) : PutExact(text, value)) -
+                           text)) {}
+    std::string_view View() const { return {text, size}; }
+};
+
+// The codes below 100 as a group writes them, "  8\r\n", each padded to eight bytes so that it
+// goes in one move: a point's entities have some forty groups.
+struct ShortCode {
+    char text[8];
+};
+constexpr auto kShortCodes = [] {
+    std::array<ShortCode, 100> codes{};
+    for (int code = 0; code < 100; ++code)
+        codes[std::size_t(code)] = {{' ', code < 10 ? ' ' : char('0' + code / 10),
+                                     char('0' + code % 10), '\r', '\n', 0, 0, 0}};
+    return codes;
+}();
+
 // A group: its code right-aligned in three characters, then its value, each on a line.
 // Written straight into the text, without a string for each number: a point takes a dozen.
 struct Group {
+    static constexpr std::size_t kShortNumber = 16;
     TextBuilder& text;
     void Code(int code) {
+        if (unsigned(code) < std::size(kShortCodes)) { // as the entities' groups all are
+            char* const at = text.Room(sizeof(ShortCode));
+            std::memcpy(at, kShortCodes[code].text, sizeof(ShortCode));
+            text.Advance(at + 5);
+            return;
+        }
         char digits[5] = {' ', ' ', ' ', '\r', '\n'}; // codes run from 0 to 999
         for (int i = 2; i >= 0 && (code > 0 || i == 2); --i, code /= 10)
             digits[i] = char('0' + code % 10);
@@ -30,6 +62,26 @@ struct Group {
         at[value.size()] = '\r';
         at[value.size() + 1] = '\n';
         text.Advance(at + value.size() + 2);
+        return *this;
+    }
+    // Most numbers are short: their room's start goes in one copy of fixed size, a few moves,
+    // where a copy of a size known only when running is a call of memcpy.
+    Group& operator()(int code, const NumberText& number) {
+        if (number.size > kShortNumber)
+            return (*this)(code, number.View());
+        Code(code);
+        char* const at = text.Room(kShortNumber + 2);
+        std::memcpy(at, number.text, kShortNumber);
+        at[number.size] = '\r';
+        at[number.size + 1] = '\n';
+        text.Advance(at + number.size + 2);
+        return *this;
+    }
+    // Texts a point repeats (its layer, the text height) as pieces of fixed room.
+    Group& operator()(int code, const Piece& value) {
+        Code(code);
+        value.PutTo(text);
+        text.Put(std::string_view("\r\n", 2));
         return *this;
     }
     Group& operator()(int code, const char* value) {
@@ -53,17 +105,6 @@ struct Group {
     }
 };
 
-// A number's text, written once however often a point repeats it: exact, or with `decimals`
-// places when computed.
-struct NumberText {
-    char text[kFixedRoom];
-    std::size_t size = 0;
-    NumberText(double value, std::optional<int> decimals)
-        : size(std::size_t((decimals ? PutFixed(text, value, *decimals) : PutExact(text, value)) -
-                           text)) {}
-    std::string_view View() const { return {text, size}; }
-};
-
 // A place's coordinates as the groups 10/20/30 (or 11/21/31 with base 11) write them.
 struct PlaceText {
     NumberText x, y;
@@ -77,9 +118,9 @@ struct PlaceText {
 };
 
 void Place(Group& g, int base, const PlaceText& place) {
-    g(base, place.x.View())(base + 10, place.y.View());
+    g(base, place.x)(base + 10, place.y);
     if (place.z)
-        g(base + 20, place.z->View());
+        g(base + 20, *place.z);
 }
 
 bool Finite(const points::Position& p) {
@@ -167,13 +208,12 @@ void DxfWriter::Extend(double x, double y, double z) {
 void DxfWriter::Add(const points::Point& p) {
     if (!Finite(p.place))
         return;
-    const std::string_view layer = Layer(p);
+    const Piece layer(Layer(p));
     // East is the drawing's X, north its Y.
     const double x = p.place.y, y = p.place.x;
     Extend(x, y, p.place.z.value_or(0));
     const PlaceText place(x, y, p.place.z, Decimals(p.IsComputed() || p.transformed));
 
-    m_entities.Clear();
     Group g{m_entities};
     if (m_options.sightLines && p.kind != points::Kind::Station && p.sightFrom &&
         Finite(*p.sightFrom)) {
@@ -191,10 +231,10 @@ void DxfWriter::Add(const points::Point& p) {
         g(0, "ATTRIB")(8, layer);
         if (i == 0 || kAttributes[i].right != kAttributes[i - 1].right)
             right.emplace(x + kAttributes[i].right * h, Decimals(true));
-        g(10, right->View());
-        g(20, NumberText(y + kAttributes[i].up * h, Decimals(true)).View());
+        g(10, *right);
+        g(20, NumberText(y + kAttributes[i].up * h, Decimals(true)));
         if (place.z)
-            g(30, place.z->View());
+            g(30, *place.z);
         g(40, m_textHeight);
         g.Code(1);
         if (i == 0)
@@ -207,12 +247,21 @@ void DxfWriter::Add(const points::Point& p) {
         g(2, kAttributeTags[i])(70, 0);
     }
     g(0, "SEQEND")(8, layer);
+    // Points gather until they outgrow the scratch's block, and then go to its stream in one
+    // piece rather than being copied into the block.
+    if (m_entities.Size() > points::Scratch::kBlock)
+        HandEntities();
+}
+
+void DxfWriter::HandEntities() {
     m_scratch.Write(m_entities.View());
+    m_entities.Clear();
 }
 
 void DxfWriter::Finish() {
     if (m_finished)
         return;
+    HandEntities();
     WriteHeader();
     WriteTables();
     WriteBlocks();

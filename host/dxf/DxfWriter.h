@@ -22,6 +22,7 @@
 #include "points/Drawing.h"
 #include "points/Point.h"
 #include "points/Scratch.h"
+#include "wording/Piece.h"
 
 #include <functional>
 #include <iosfwd>
@@ -69,6 +70,7 @@ private:
     std::string_view Layer(const points::Point& point);
     std::string_view NewLayer(std::string_view code);
     void Extend(double x, double y, double z);
+    void HandEntities();
     void WriteHeader();
     void WriteTables();
     void WriteBlocks();
@@ -81,8 +83,8 @@ private:
     std::unordered_set<std::string_view> m_layerNames;
     // Names in m_codeLayers or the fixed ones; at most 2 kMaxCodeLayers codes.
     std::unordered_map<std::string, std::string_view> m_layerOfCode;
-    TextBuilder m_entities;   // one point's, reused
-    std::string m_textHeight; // as written
+    TextBuilder m_entities; // the points not yet in the scratch
+    Piece m_textHeight;     // as written
     double m_min[3] = {0, 0, 0}, m_max[3] = {0, 0, 0};
     bool m_empty = true;
     bool m_finished = false;

@@ -9,12 +9,6 @@
 
 namespace mv72::host::points {
 
-namespace {
-
-constexpr std::size_t kBlock = std::size_t(1) << 16;
-
-} // namespace
-
 Scratch::Scratch(std::iostream& stream) : m_stream(stream), m_block(new char[kBlock]) {}
 
 void Scratch::Write(std::string_view bytes) {

@@ -18,6 +18,9 @@ public:
     Scratch(const Scratch&) = delete;
     Scratch& operator=(const Scratch&) = delete;
 
+    // Pieces longer than this go to the stream at once, without a copy into the block.
+    static constexpr std::size_t kBlock = std::size_t(1) << 16;
+
     void Write(std::string_view bytes);
     std::size_t Size() const { return m_size; }
 

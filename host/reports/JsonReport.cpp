@@ -64,10 +64,16 @@ inline void PutN(ChunkStream& stream, char c, std::size_t count) {
 class Frames {
 public:
     Frames() {
-        for (const Operation& operation : kOperations)
-            m_keys[std::size_t(operation.field)] = Piece("\"" + std::string(operation.key) + "\":");
+        for (const Operation& operation : kOperations) {
+            const std::string key = "\"" + std::string(operation.key) + "\":";
+            m_keys[std::size_t(operation.field)] = Piece(key);
+            m_values[0][std::size_t(operation.field)] =
+                Piece(",\"values\":{" + key + "{\"value\":");
+            m_values[1][std::size_t(operation.field)] = Piece("}," + key + "{\"value\":");
+        }
         for (const EntryKind kind : {EntryKind::Station, EntryKind::Observation, EntryKind::Line})
-            m_kinds[std::size_t(kind)] = Piece(",\"kind\":\"" + std::string(KindName(kind)) + '"');
+            m_kinds[std::size_t(kind)] = Piece(",\"kind\":\"" + std::string(KindName(kind)) +
+                                               (kind == EntryKind::Line ? "\"" : "\",\"name\":"));
         for (std::size_t readAs = 0; readAs < kReadAsCount; ++readAs) {
             const std::string read =
                 "\",\"read\":\"" + std::string(ReadAsName(ReadAs(readAs))) + "\",\"text\":";
@@ -78,7 +84,12 @@ public:
 
     // "key":
     const Piece& Key(Field field) const { return m_keys[std::size_t(field)]; }
-    // ,"kind":"station"
+    // What comes before a record's value, the values' key with the first one and the end of the
+    // value before with the others: ,"values":{"key":{"value": and },"key":{"value":
+    const Piece& Value(Field field, bool first) const {
+        return m_values[first ? 0 : 1][std::size_t(field)];
+    }
+    // ,"kind":"station","name": for a record (its name follows), ,"kind":"line" for a line
     const Piece& Kind(EntryKind kind) const { return m_kinds[std::size_t(kind)]; }
     // What comes between a value and its text: ,"unit":"deg","read":"dms","text":
     const Piece& Unit(bool angle, ReadAs readAs) const {
@@ -88,6 +99,7 @@ public:
 private:
     static constexpr std::size_t kReadAsCount = std::size_t(ReadAs::Unknown) + 1;
     Piece m_keys[kFieldCount];
+    Piece m_values[2][kFieldCount];
     Piece m_kinds[3];
     Piece m_units[2][kReadAsCount];
 };
@@ -127,10 +139,10 @@ public:
         if (m_records++ == 0) {
             m_json.RawValue("", 0, rapidjson::kObjectType);
             m_stream.Drain();
+            out.Put("{\"line\":");
         } else {
             out.Put(kNextRecord);
         }
-        out.Put("{\"line\":");
         out.PutInt(entry.line);
         m_frames.Kind(entry.kind).PutTo(out);
         if (entry.IsRecord())
@@ -237,10 +249,10 @@ public:
 
 private:
     static constexpr std::size_t kWarningsHeld = 4096;
-    // What the pretty writer puts before an element of a file's records after the first: the
-    // comma, the line break and the indentation of the fourth level (document, files, file,
-    // records).
-    static constexpr std::string_view kNextRecord = ",\n        ";
+    // What the pretty writer puts before an element of a file's records after the first (the
+    // comma, the line break and the indentation of the fourth level: document, files, file,
+    // records), with the start of the record.
+    static constexpr std::string_view kNextRecord = ",\n        {\"line\":";
 
     void Number(const char* key, double value) {
         m_json.Key(key);
@@ -395,21 +407,21 @@ private:
         Spill();
     }
 
+    // After the record's kind and its key "name".
     void PutRecordFields(TextBuilder& out, const Entry& record) {
-        out.Put(",\"name\":");
         PutText(out, record.name);
-        out.Put(",\"values\":{");
         bool first = true;
         for (std::size_t i = 0; i < kMeasuredCount; ++i) {
             if (!record.slots[i].present)
                 continue;
-            if (!first)
-                out.Put(',');
+            m_frames.Value(kOperations[i].field, first).PutTo(out);
             first = false;
-            m_frames.Key(kOperations[i].field).PutTo(out);
-            PutValue(out, record.slots[i], kOperations[i].quantity == Quantity::Angle);
+            PutValueFields(out, record.slots[i], kOperations[i].quantity == Quantity::Angle);
         }
-        out.Put('}');
+        if (first)
+            out.Put(",\"values\":{}");
+        else
+            out.Put("}}");
         if (const Slot& point = record[Field::AzimuthPoint]; point.present) {
             out.Put(',');
             m_frames.Key(Field::Azimuth).PutTo(out);
@@ -438,10 +450,14 @@ private:
 
     void PutValue(TextBuilder& out, const Slot& v, bool angle) {
         out.Put("{\"value\":");
+        PutValueFields(out, v, angle);
+        out.Put('}');
+    }
+    // A value's object without its braces.
+    void PutValueFields(TextBuilder& out, const Slot& v, bool angle) {
         PutJsonNumber(out, v.value);
         m_frames.Unit(angle, v.readAs).PutTo(out);
         PutText(out, v.text);
-        out.Put('}');
     }
 
     // The value as Exact writes it, as a real number ("7000.0", "100000.0"); JSON has no

@@ -15,15 +15,17 @@ namespace mv72::host {
 
 namespace {
 
-void PutValue(TextBuilder& out, const Slot& v, bool angle) {
+// A value and the end of its line.
+void PutValueLine(TextBuilder& out, const Slot& v, bool angle) {
     if (!angle) {
         out.PutExact(v.value); // every digit the field book gave
-        out.Put(" m");
-        if (v.readAs == ReadAs::Millimetres) {
-            out.Put("  (");
-            PutShown(out, v.text);
-            out.Put(" mm)");
+        if (v.readAs != ReadAs::Millimetres) {
+            out.Put(" m\n");
+            return;
         }
+        out.Put(" m  (");
+        PutShown(out, v.text);
+        out.Put(" mm)\n");
         return;
     }
     if (v.readAs == ReadAs::Dms) {
@@ -34,7 +36,7 @@ void PutValue(TextBuilder& out, const Slot& v, bool angle) {
         out.Put(" gon = ");
     }
     out.PutExact(v.value);
-    out.Put("°");
+    out.Put("°\n");
 }
 
 void PutDate(TextBuilder& out, std::wstring_view date) {
@@ -69,6 +71,8 @@ public:
                                  ' ');
                 m_labels[depth][std::size_t(operation.field)] = Piece(label);
             }
+            m_heads[depth][0] = Piece(std::string(kIndents[depth]) + "Station ");
+            m_heads[depth][1] = Piece(std::string(kIndents[depth]) + "Observation ");
             m_notes[depth][0] = inner + "refused ";
             m_notes[depth][1] = inner + "message: ";
         }
@@ -79,11 +83,16 @@ public:
     const Piece& Label(std::size_t depth, Field field) const {
         return m_labels[depth][std::size_t(field)];
     }
+    // A record's indentation and what it is: "  Station ".
+    const Piece& Head(std::size_t depth, bool station) const {
+        return m_heads[depth][station ? 0 : 1];
+    }
     std::string_view RefusedPrefix(std::size_t depth) const { return m_notes[depth][0]; }
     std::string_view MessagePrefix(std::size_t depth) const { return m_notes[depth][1]; }
 
 private:
     Piece m_labels[2][kFieldCount];
+    Piece m_heads[2][2];
     std::string m_notes[2][2];
 };
 
@@ -238,8 +247,7 @@ private:
             m_inStation = true;
         // Observations after a station are indented under it.
         const std::size_t depth = record.kind == EntryKind::Station || !m_inStation ? 0 : 1;
-        out.Put(Labels::kIndents[depth]);
-        out.Put(record.kind == EntryKind::Station ? "Station " : "Observation ");
+        m_labels.Head(depth, record.kind == EntryKind::Station).PutTo(out);
         PutShown(out, record.name);
         out.Put("  (line ");
         out.PutInt(record.line);
@@ -249,18 +257,16 @@ private:
             if (!slot.present)
                 continue;
             m_labels.Label(depth, kOperations[i].field).PutTo(out);
-            PutValue(out, slot, kOperations[i].quantity == Quantity::Angle);
-            out.Put('\n');
+            PutValueLine(out, slot, kOperations[i].quantity == Quantity::Angle);
         }
         if (const Slot& point = record[Field::AzimuthPoint]; point.present) {
             m_labels.Label(depth, Field::AzimuthPoint).PutTo(out);
             PutShown(out, point.text);
             out.Put(": ");
             if (const Slot& azimuth = record[Field::Azimuth]; azimuth.present)
-                PutValue(out, azimuth, true);
+                PutValueLine(out, azimuth, true);
             else
-                out.Put("(no value)");
-            out.Put('\n');
+                out.Put("(no value)\n");
         }
         for (const Field field : {Field::Code, Field::Date, Field::Note}) {
             const Slot& slot = record[field];

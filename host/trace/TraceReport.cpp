@@ -51,12 +51,16 @@ void TraceReport::Quoted(std::wstring_view text) {
 }
 
 void TraceReport::Close() {
-    m_calls << ')';
-    EndLine();
+    m_calls << ")\n"sv; // one piece: most lines end so
+    HandOver();
 }
 
 void TraceReport::EndLine() {
     m_calls << '\n';
+    HandOver();
+}
+
+void TraceReport::HandOver() {
     if (m_calls.Size() >= kWaiting)
         End();
 }
@@ -64,7 +68,7 @@ void TraceReport::EndLine() {
 bool TraceReport::Converter(bool angle, int unit) {
     if (!Start(angle ? kAngleConverter : kDistanceConverter))
         return false;
-    m_calls << unit << ')';
+    m_calls << unit;
     return true;
 }
 
@@ -157,7 +161,7 @@ void TraceReport::ConverterRequested(bool angle, int unit, bool given) {
 
 void TraceReport::Converted(bool angle, int unit, std::wstring_view text, double value) {
     if (Converter(angle, unit)) {
-        m_calls << ".Convert(";
+        m_calls << ").Convert(";
         Quoted(text);
         m_calls << ") -> " << value;
         EndLine();
@@ -166,7 +170,7 @@ void TraceReport::Converted(bool angle, int unit, std::wstring_view text, double
 
 void TraceReport::Refused(bool angle, int unit, std::wstring_view text) {
     if (Converter(angle, unit)) {
-        m_calls << ".Convert(";
+        m_calls << ").Convert(";
         Quoted(text);
         m_calls << ") -> refused";
         EndLine();

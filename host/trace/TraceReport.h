@@ -43,7 +43,9 @@ private:
     // Ends the call and its line, handing the lines over once many wait.
     void Close();
     void EndLine();
-    // "AngleConverter(3)" or "DistanceConverter(0)", or false before the first file.
+    void HandOver();
+    // "AngleConverter(3" or "DistanceConverter(0", its call left open for what follows, or false
+    // before the first file.
     bool Converter(bool angle, int unit);
 
     Output& m_out;

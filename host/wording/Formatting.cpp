@@ -12,6 +12,13 @@ namespace mv72::host {
 
 namespace {
 
+// As std::llround for 0 <= x < 2^62, without the call into the C library: a double's fraction,
+// x less its whole part, is exact.
+long long RoundHalfUp(double x) {
+    const auto whole = static_cast<long long>(x);
+    return whole + (x - double(whole) >= 0.5 ? 1 : 0);
+}
+
 char* PutTwoDigits(char* at, long long n) {
     *at++ = char('0' + n / 10);
     *at++ = char('0' + n % 10);
@@ -45,19 +52,13 @@ std::optional<std::string_view> ShownDates::Of(std::wstring_view date) {
     return std::string_view(shown.text, shown.size);
 }
 
-bool ExactIsWhole(double value) {
-    // From 2^52 on every double is whole; below, the conversion cuts the fraction.
-    return !(std::fabs(value) < 4503599627370496.0) ||
-           double(static_cast<long long>(value)) == value;
-}
-
 void PutDms(TextBuilder& out, double degrees) {
     if (!std::isfinite(degrees) || std::fabs(degrees) >= 1e14) {
         out.PutExact(degrees); // beyond whole tenths of a second
         out.Put("°");
         return;
     }
-    const long long tenths = std::llround(std::fabs(degrees) * 36000.0);
+    const long long tenths = RoundHalfUp(std::fabs(degrees) * 36000.0); // below 3.6e18
     const long long d = tenths / 36000, m = tenths / 600 % 60, s10 = tenths % 600;
     if (degrees < 0 && tenths)
         out.Put('-');

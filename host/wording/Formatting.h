@@ -3,6 +3,7 @@
 
 #include "kit/Text.h" // Exact and Fixed, the numbers beside them
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -16,7 +17,12 @@ class TextBuilder;
 // Whether Exact writes `value` without a decimal point, which is when it is a whole number: the
 // shortest text of any other value needs decimals, since the whole numbers beside it are values
 // of their own. For documents that must show a point ("7000.0"), without searching the text.
-bool ExactIsWhole(double value);
+// Inline: JSON asks it of every value.
+inline bool ExactIsWhole(double value) {
+    // From 2^52 on every double is whole; below, the conversion cuts the fraction.
+    return !(std::fabs(value) < 4503599627370496.0) ||
+           double(static_cast<long long>(value)) == value;
+}
 
 // A field book's dates as points::ShownDate shows them, when they are eight ASCII digits (the
 // form dates come in), found without making wide text: "2024-06-14", or the digits as they are

@@ -2,6 +2,7 @@
 // digit and rounds the exact value.
 #include "wording/Formatting.h"
 #include "kit/Text.h"
+#include "kit/TextBuilder.h"
 #include "points/FieldDate.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -257,6 +259,34 @@ TEST(Dates, ShownDatesAgreeWithShownDate) {
     }
 }
 
+// Whole numbers as to_chars writes them: every one below ten million, each power of ten and its
+// neighbours, the ends of the range, and random ones of every size.
+TEST(Numbers, PutIntAsTheStandardLibraryWritesIt) {
+    TextBuilder out;
+    const auto expectSame = [&out](long long value) {
+        char general[24];
+        const std::string_view want(
+            general,
+            std::size_t(std::to_chars(general, general + sizeof general, value).ptr - general));
+        out.Clear();
+        out.PutInt(value);
+        if (out.View() != want)
+            ADD_FAILURE() << want << " written as " << out.View();
+    };
+    for (long long n = 0; n < 10000000; ++n)
+        expectSame(n);
+    for (long long power = 1; power <= std::numeric_limits<long long>::max() / 10; power *= 10)
+        for (const long long near : {power - 1, power, power + 1, -power - 1, -power, -power + 1})
+            expectSame(near);
+    for (const long long edge :
+         {std::numeric_limits<long long>::min(), std::numeric_limits<long long>::max(),
+          0xFFFFFFFFLL, 0x100000000LL, -1LL})
+        expectSame(edge);
+    std::mt19937_64 random(72);
+    for (int i = 0; i < 1000000; ++i)
+        expectSame((long long)(random() >> (random() % 64)) * (i % 2 ? 1 : -1));
+}
+
 TEST(Numbers, FixedPrintsEveryDigitOfLargeValues) {
     EXPECT_EQ(Fixed(1.52, 3), "1.520");
     EXPECT_EQ(Fixed(-0.0001, 3), "0.000");
@@ -296,6 +326,41 @@ TEST(Numbers, FixedRoundsTheExactValue) {
         for (const int decimals : {0, 1, 3, 6, 9})
             ASSERT_EQ(Fixed(value, decimals), exact(value, decimals))
                 << std::hexfloat << value << " to " << decimals << " places";
+}
+
+// The listing's rounding to tenths of a second agrees with llround's: on halves of a tenth and
+// the doubles beside them, random angles, and random doubles up to where tenths end.
+TEST(Numbers, DegreesMinutesSecondsRoundAsLlround) {
+    const auto expected = [](double degrees) {
+        const long long tenths = std::llround(std::fabs(degrees) * 36000.0);
+        char text[64];
+        std::snprintf(text, sizeof text, "%s%lld°%02lld'%02lld.%lld\"",
+                      degrees < 0 && tenths ? "-" : "", tenths / 36000, tenths / 600 % 60,
+                      tenths % 600 / 10, tenths % 10);
+        return std::string(text);
+    };
+    const auto expectSame = [&](double degrees) {
+        if (FormatDms(degrees) != expected(degrees))
+            ADD_FAILURE() << expected(degrees) << " written as " << FormatDms(degrees);
+    };
+    std::mt19937_64 random(72);
+    std::uniform_real_distribution<double> angle(-720.0, 720.0);
+    for (int i = 0; i < 300000; ++i) {
+        const double half = (double(random() % 100000000) + 0.5) / 36000.0;
+        for (const double near : {half, std::nextafter(half, 0.0), std::nextafter(half, 1e9)}) {
+            expectSame(near);
+            expectSame(-near);
+        }
+        expectSame(angle(random));
+        std::uint64_t bits = random();
+        double any;
+        std::memcpy(&any, &bits, sizeof any);
+        if (std::isfinite(any) && std::fabs(any) < 1e14)
+            expectSame(any);
+        if (const double scaled = std::ldexp(double(random() >> 11), -int(random() % 64));
+            scaled < 1e14)
+            expectSame(scaled);
+    }
 }
 
 TEST(Numbers, DegreesMinutesSeconds) {
