@@ -5,17 +5,22 @@
 void CRecordParser::SetAngle(std::wstring_view text, ValueOperation operation) {
     if (text.empty() || !m_angleConverter)
         return;
-    // Written in place within the room made for the longest line: no allocation, no checks.
-    m_scratch.resize(text.size());
-    wchar_t* const begin = m_scratch.data();
+    // An angle of a usual length is cleaned on the stack; a longer one within the room made for
+    // the longest line. Neither allocates, and neither first fills what it then overwrites.
+    wchar_t local[64];
+    wchar_t* begin = local;
+    if (text.size() >= std::size(local)) {
+        m_scratch.resize(text.size());
+        begin = m_scratch.data();
+    }
     wchar_t* out = begin;
     for (const wchar_t c : text) {
         *out = c == L'\u00B0' || c == L'`' ? L'.' : c;
         out += c != L' ' && c != L'"';
     }
-    m_scratch.resize(std::size_t(out - begin));
+    *out = L'\0';
 
     double value = 0.0;
-    if (m_angleConverter->Convert(m_scratch.c_str(), value))
+    if (m_angleConverter->Convert(begin, value))
         (m_target->*operation)(value);
 }
