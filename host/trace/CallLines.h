@@ -4,7 +4,6 @@
 
 #include "kit/Text.h"
 #include "kit/TextBuilder.h"
-#include "trace/ProgressText.h"
 
 #include <cstddef>
 #include <cstring>
@@ -67,7 +66,7 @@ public:
         return *this;
     }
     CallLines& operator<<(float value) {
-        m_text.Advance(PutProgress(m_text.Room(kNumberRoom), value));
+        m_text.Advance(PutNumber(m_text.Room(kNumberRoom), value));
         return *this;
     }
     // As UTF-8.

@@ -1,18 +1,13 @@
 // --trace: every call the plug-in makes on the host's target, as it was made.
 #include "HostTarget.h"
 #include "ReportOutput.h"
-#include "trace/ProgressText.h"
 #include "trace/TraceReport.h"
 
 #include "Plugin/RefPtr.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstring>
-#include <random>
 #include <string>
-#include <string_view>
 
 namespace mv72::host {
 namespace {
@@ -62,39 +57,6 @@ TEST(Trace, EveryCallAsWritten) {
                      "SetDate(\"20240614\")\nSetProgress(33.333332)\nGetExtension(1)\n"
                      "GetExtension(1)\nSetNote(\"" +
                          shownNote + "\")\n");
-}
-
-// The percentages' own writing gives the shortest text of the general one for every float: each
-// thousandth below 1000 and the floats beside it, and floats of any bits.
-TEST(Trace, ProgressAsTheShortestFloat) {
-    const auto expectSame = [](float value) {
-        char quick[kNumberRoom], general[kNumberRoom];
-        const std::string_view got(quick, std::size_t(PutProgress(quick, value) - quick));
-        const std::string_view want(general, std::size_t(PutNumber(general, value) - general));
-        if (got != want)
-            ADD_FAILURE() << want << " written as " << got;
-    };
-    for (long n = 0; n <= 1000000; ++n) {
-        const float value = float(double(n) / 1000.0);
-        float below = value, above = value;
-        for (int i = 0; i < 2; ++i) {
-            below = std::nextafter(below, -1.0f);
-            above = std::nextafter(above, 2000.0f);
-            expectSame(below);
-            expectSame(above);
-        }
-        expectSame(value);
-        expectSame(-value);
-    }
-    std::mt19937 random(72);
-    std::uniform_real_distribution<float> percent(0.0f, 1000.0f);
-    for (int i = 0; i < 2000000; ++i) {
-        expectSame(percent(random));
-        const std::uint32_t bits = random();
-        float any;
-        std::memcpy(&any, &bits, sizeof any);
-        expectSame(any);
-    }
 }
 
 } // namespace
