@@ -240,11 +240,12 @@ struct Scaled {
 // Digits go from the right as long as a shorter decimal lies between the ends, and the value's
 // are rounded by those that went.
 template <bool kFewDigits> Decimal ShortestBetween(Scaled scaled, bool even, int decimals) {
-    auto [middle, upper, lower, exactValue, exactUpper, exactLower] = scaled;
-    if (exactUpper && !even)
-        --upper;                          // the end itself does not read back
-    bool lowerZeros = exactLower && even; // the lower end reads back and is what is left of it
-    bool middleZeros = exactValue;        // what went of the value before its last digit is zero
+    std::uint64_t middle = scaled.middle, upper = scaled.upper, lower = scaled.lower;
+    if (scaled.exactUpper && !even)
+        --upper; // the end itself does not read back
+    // The lower end reads back and is what is left of it.
+    bool lowerZeros = scaled.exactLower && even;
+    bool middleZeros = scaled.exactValue; // what went of the value before its last digit is zero
     int last = 0;                         // the value's last digit that went
     int removed = 0;
     const auto drop = [&] { // the last digit of the three
