@@ -25,12 +25,13 @@ run_tests() {
 }
 # Each build after the first compiles while the tests of the one before it run: their tail, a few
 # long runs, leaves most processors to the compiler.
+declare -A builds
 start_build() {
   configure_and_build "$@" &
-  build=$!
+  builds[$1]=$!
 }
 finish_build() {
-  wait "$build" || exit 1
+  wait "${builds[$1]}" || exit 1
 }
 x86_not_run=0
 
@@ -52,7 +53,7 @@ fi
 run_tests linux
 
 echo "== Windows x64 (mingw-w64, under wine)"
-finish_build
+finish_build windows
 if ((wine_status == 0)); then
   # The prefix is made while the build runs: half a minute through the emulator.
   cmake/wine-run.sh build/windows-x86/wine win32 --env >/dev/null &
@@ -66,8 +67,12 @@ fi
 run_tests windows
 
 echo "== Windows x86 (mingw-w64 i686, under 32-bit wine)"
-finish_build
+finish_build windows-x86
+# The last two builds together, while the 32-bit tests, the documents and the packages take their
+# minutes.
 start_build sanitize -DMV72_SANITIZE=ON -DMV72_BUILD_HOST=ON
+start_build fuzz -DMV72_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DMV72_FUZZ_SECONDS="${MV72_FUZZ_SECONDS:-60}"
 if ((x86_not_run)); then
   tests/plugin/check-exports.sh build/windows-x86/bin/MV72.dll i686-w64-mingw32-objdump
   tests/host/check-large-address-aware.sh build/windows-x86/bin/mv72-host.exe i686-w64-mingw32-objdump
@@ -88,13 +93,11 @@ echo "== Packages: the Debian package and the Windows archive, made, checked and
 tests/packages/CheckPackages.sh . build/linux build/windows build/packages
 
 echo "== Linux with AddressSanitizer and UndefinedBehaviorSanitizer (plug-in and host)"
-finish_build
-start_build fuzz -DMV72_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DMV72_FUZZ_SECONDS="${MV72_FUZZ_SECONDS:-60}"
+finish_build sanitize
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests sanitize
 
 echo "== Fuzzing the import, the host's reports, settings file and converters (libFuzzer, ${MV72_FUZZ_SECONDS:-60} s in all)"
-finish_build
+finish_build fuzz
 run_tests fuzz
 
 if ((x86_not_run)); then
