@@ -424,7 +424,8 @@ char* PutBelowThousand(char* at, std::uint32_t n) {
     return at + 3 - skip;
 }
 
-// Writes `n`, below 10^9, without leading zeros ("0" for none); returns the end.
+} // namespace
+
 char* PutWhole(char* at, std::uint32_t n) {
     if (n < 1000)
         return PutBelowThousand(at, n);
@@ -441,6 +442,8 @@ char* PutWhole(char* at, std::uint32_t n) {
     std::memcpy(at + 3, Triple(rest - middle * 1000), 4);
     return at + 6;
 }
+
+namespace {
 
 // Writes the point and the nine decimals `fraction` (not zero) at `at` without their zeros at the
 // end; returns the end.

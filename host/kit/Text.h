@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -92,6 +93,10 @@ void AppendNumber(std::string& out, float value);
 inline constexpr std::size_t kNumberRoom = 32;
 char* PutNumber(char* at, double value);
 char* PutNumber(char* at, float value);
+// A whole number below 10^9, without leading zeros ("0" for none), at `at`, which has room for
+// kNumberRoom characters: up to three bytes beyond its digits may be written over. Returns the
+// end of its digits.
+char* PutWhole(char* at, std::uint32_t n);
 
 // The numbers of the documents, one policy for every format and platform: never exponent form,
 // never "-0". A value the field book delivered is written exactly, a value the host computed
