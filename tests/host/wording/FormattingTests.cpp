@@ -73,8 +73,9 @@ TEST(Numbers, ExactInFixedNotation) {
                                                     {0.1 + 0.2, "0.30000000000000004"}};
     for (const auto& [value, text] : cases) {
         const std::string exact = Exact(value);
-        if (text)
+        if (text) {
             EXPECT_EQ(exact, text);
+        }
         EXPECT_EQ(exact.find_first_of("eE"), std::string::npos) << exact;
         EXPECT_EQ(std::strtod(exact.c_str(), nullptr), value) << exact;
     }
@@ -86,8 +87,9 @@ TEST(Numbers, ExactInFixedNotation) {
         ASSERT_EQ(std::strtod(exact.c_str(), nullptr), value) << exact;
         ASSERT_EQ(exact.find_first_of("eE"), std::string::npos) << exact;
         // The same digits as the shortest text, wherever that is in fixed notation.
-        if (Number(value).find('e') == std::string::npos)
+        if (Number(value).find('e') == std::string::npos) {
             ASSERT_EQ(exact, Number(value));
+        }
     }
 }
 
