@@ -1,6 +1,6 @@
 // A shared library opened while the program runs, closed when its handle goes: for a library
 // only some runs need (PROJ), so that the others never pay the loader for it and all it links.
-// The plug-in is loaded by the kit's own code (kit/LibraryLoading.h), installed apart.
+// A handle of its own over the kit's calls that load the plug-in (kit/LibraryLoading.h).
 #pragma once
 
 #include <string>
@@ -29,8 +29,8 @@ public:
 private:
     void* Symbol(const char* name) const;
 
+    std::string m_error; // first: opening the library writes it
     void* m_handle = nullptr;
-    std::string m_error;
 };
 
 } // namespace mv72::host::system
